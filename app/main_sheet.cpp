@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/elided_label.h"
 #include "common/messages.h"
 #include "common/operator.h"
 #include "common/outcome.h"
@@ -19,6 +20,7 @@
 #include "pages/preview_page.h"
 #include "pages/print_page.h"
 #include "pages/select_page.h"
+#include "workflows/connect.h"
 #include "workflows/startup.h"
 
 namespace stampa {
@@ -99,7 +101,7 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), ses
     // The connection and how the last action ended, left of "退  出".
     connection_ = new QLabel(this);
     connection_->setObjectName(QStringLiteral("connection"));
-    status_ = new QLabel(this);
+    status_ = new CElidedLabel(this);
     status_->setObjectName(QStringLiteral("status"));
     SetOutcomeSink([this](const std::string& text) {
         QMetaObject::invokeMethod(this, [this, text] { ShowReport(QString::fromStdString(text)); });
@@ -124,7 +126,7 @@ QString CMainSheet::ConnectionText() const {
 }
 
 QString CMainSheet::StatusText() const {
-    return status_->text();
+    return status_->FullText();
 }
 
 // The connection part follows the session; a report of the connection itself
@@ -133,10 +135,11 @@ void CMainSheet::ShowReport(const QString& text) {
     const QString connection =
         session_.PortConfigured
             ? QString::fromStdString(FormatText(
-                  msg::kConnectedFormat, session_.PrinterModel.c_str(), session_.PortName.c_str()))
+                  LinkLost(session_) ? msg::kConnectionLostFormat : msg::kConnectedFormat,
+                  session_.PrinterModel.c_str(), session_.PortName.c_str()))
             : QString();
     connection_->setText(connection);
-    status_->setText(text == connection ? QString() : text);
+    status_->SetFullText(text == connection ? QString() : text);
 }
 
 void CMainSheet::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@ namespace stampa {
 class Session;
 
 class CConfigPage;
+class CElidedLabel;
 class CDownloadPage;
 class CPrintPage;
 class CPreviewPage;
@@ -56,7 +57,7 @@ class CMainSheet : public QDialog {
 
     QTabWidget* tabs_;
     QLabel* connection_;
-    QLabel* status_;
+    CElidedLabel* status_;
     CConfigPage* config_;
     CSelectPage* select_;
     CPreviewPage* preview_;

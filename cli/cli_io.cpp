@@ -15,12 +15,24 @@ CliOperator::~CliOperator() {
         SetOperator(previous_);
 }
 
+std::string OneLine(std::string text) {
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
 Answer CliOperator::Show(MessageKind kind, const std::string& text) {
     std::lock_guard lock(mutex_);
     if (kind != MessageKind::Question)
-        last_ = text;
-    if (!quiet_)
-        std::fprintf(stderr, "%s\n", text.c_str());
+        last_ = OneLine(text);
+    // With --yes a question is answered, not asked: nothing to print.
+    const bool answered = kind == MessageKind::Question && assumeYes_;
+    if (!quiet_ && !answered)
+        std::fprintf(stderr, "%s\n", OneLine(text).c_str());
     if (kind == MessageKind::Warning)
         warning_ = true;
     if (kind == MessageKind::Information || kind == MessageKind::Exclamation)
@@ -47,6 +59,16 @@ Answer CliOperator::Show(MessageKind kind, const std::string& text) {
     return ok ? Answer::Ok : Answer::Cancel;
 }
 
+// With --yes the question is answered without a word; what it warned of is still said.
+Answer CliOperator::AskAfterWarning(const std::string& warning, const std::string& question) {
+    if (!assumeYes_)
+        return Show(MessageKind::Question, warning + question);
+    std::lock_guard lock(mutex_);
+    if (!quiet_)
+        std::fprintf(stderr, "%s\n", OneLine(warning).c_str());
+    return Answer::Ok;
+}
+
 bool CliOperator::SawWarning() const {
     std::lock_guard lock(mutex_);
     return warning_;
@@ -69,11 +91,7 @@ ProgressPage::ProgressPage(stampa::Memory memory, bool replaceAllNv)
 
 void ProgressPage::SetStatusText(const std::string& text) {
     std::lock_guard lock(mutex_);
-    status_ = text;
-    for (char& c : status_) {
-        if (c == '\n')
-            c = ' ';
-    }
+    status_ = OneLine(text);
     if (terminal_ && position_ > 0)
         Draw();
 }

@@ -22,6 +22,10 @@ void PrepareTerminal();
 bool StdinIsTerminal();
 bool StderrIsTerminal();
 
+// `text` on one line: line breaks become blanks, trailing ones go, so each
+// message and progress line of stampa-cli is one line (one per printer of a fleet).
+std::string OneLine(std::string text);
+
 class CliOperator final : public IOperator {
   public:
     // A loud operator installs itself as the process's for its lifetime.
@@ -31,6 +35,7 @@ class CliOperator final : public IOperator {
     explicit CliOperator(bool assumeYes, bool quiet = false);
     ~CliOperator() override;
     Answer Show(MessageKind kind, const std::string& text) override;
+    Answer AskAfterWarning(const std::string& warning, const std::string& question) override;
 
     bool SawWarning() const;      // a failed exchange with the printer was reported
     bool SawRefusal() const;      // an information box: something was refused

@@ -144,7 +144,32 @@ int ConnectOrShutDown(Session& session, const std::string& model, const LinkSett
     return status;
 }
 
+void ExplainUnknownName(const char* format, const UnknownName& unknown) {
+    std::string nearest;
+    for (const std::string& name : unknown.nearest)
+        nearest += (nearest.empty() ? "" : ", ") + name;
+    const std::string hint = nearest.empty() ? std::string(msg::kCliNoNearName)
+                                             : FormatText(msg::kCliNearestNames, nearest.c_str());
+    std::fprintf(stderr, "stampa-cli: %s%s\n", FormatText(format, unknown.value.c_str()).c_str(),
+                 hint.c_str());
+}
+
 }  // namespace
+
+int CheckModelAndProfile(const std::string& model, const std::string& profile) {
+    if (model.empty() && profile.empty())
+        return kDone;
+    const ProfileDatabase profiles = ProgramProfiles();
+    if (const auto unknown = UnknownProfile(profiles, profile)) {
+        ExplainUnknownName(msg::kCliUnknownProfile, *unknown);
+        return kUsage;
+    }
+    if (const auto unknown = UnknownModel(profiles, ReadWorkingConfiguration(), model)) {
+        ExplainUnknownName(msg::kCliUnknownModel, *unknown);
+        return kUsage;
+    }
+    return kDone;
+}
 
 int RunConvert(const ConvertOptions& o) {
     if (!BindPixmelt()) {
@@ -315,8 +340,9 @@ int RunFleetDownload(const DownloadOptions& o) {
         return kRefused;
     }
     // Asked once for every printer (each printer's own job then goes on).
-    if (!PickFiles(session, o.files) || !AskOkCancel(TextsOf(o.memory).downloadQuestion) ||
-        !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries()))) {
+    if (!PickFiles(session, o.files) ||
+        !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
+        !AskOkCancel(TextsOf(o.memory).downloadQuestion)) {
         ShutDown(session);
         return kRefused;
     }
@@ -343,6 +369,14 @@ int RunFleetDownload(const DownloadOptions& o) {
     }
     ShutDown(session);
     return all ? kDone : kCommunicationFailure;
+}
+
+// The logos asked for by number are listed (NV: the printer is asked for its
+// keys where the link reads); the missing ones are named.
+bool LogosAskedForListed(Session& session, const PrintOptions& o) {
+    if (Describe(o.memory).addressedByKey)
+        RefreshPrinterNvKeys(session);
+    return LogoNumbersListed(session, o.memory, o.logos);
 }
 
 PrintChoices ChoicesOf(const Session& session, const PrintOptions& o) {
@@ -372,7 +406,8 @@ int RunFleetPrint(const PrintOptions& o) {
                            Session printer;
                            printer.Operator = &quiet;
                            CopyPick(session, printer);
-                           if (Connect(printer, model, link) == LinkOpenResult::Opened) {
+                           if (Connect(printer, model, link) == LinkOpenResult::Opened &&
+                               LogosAskedForListed(printer, o)) {
                                PrintChoices page = ChoicesOf(printer, o);
                                PrintLogos(printer, page);
                                result.ok = !quiet.SawWarning() && !quiet.SawRefusal();
@@ -453,6 +488,7 @@ int RunDirectPrint(const PrintOptions& o) {
     Session session;
     if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
         return kRefused;
+    session.NoCut = o.noCut;
     const auto logos = DirectLogos(session, o.method);
     if (!logos) {
         ShutDown(session);
@@ -503,8 +539,10 @@ int RunPrint(const PrintOptions& o) {
     UseWidthRules(session, o.profile, o.strictWidth);
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
         return status;
-    PrintChoices page = ChoicesOf(session, o);
-    PrintLogos(session, page);
+    if (LogosAskedForListed(session, o)) {
+        PrintChoices page = ChoicesOf(session, o);
+        PrintLogos(session, page);
+    }
     if (op.SawWarning())
         ExplainLinkFailure(session);
     ShutDown(session);

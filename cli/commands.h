@@ -48,6 +48,7 @@ struct PrintOptions {
     bool direct = false;
     std::vector<std::string> files;
     int method = 1;
+    bool noCut = false;  // --direct: the receipt is not cut at its end
     bool json = false;
 };
 
@@ -66,6 +67,10 @@ struct QueryOptions {
     std::string model;     // names the NV list whose names `nv list` shows
     bool json = false;
 };
+
+// kDone when --model and --profile (each when given) name a known model and
+// profile; else kUsage, after naming the value and the nearest known names.
+int CheckModelAndProfile(const std::string& model, const std::string& profile);
 
 int RunConvert(const ConvertOptions& options);
 int RunDownload(const DownloadOptions& options);

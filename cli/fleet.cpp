@@ -48,7 +48,7 @@ class ThreadReporter final : public LinkReporter {
         const int before = link_.position;
         link_.position = position;
         link_.high = high;
-        link_.status = status;
+        link_.status = OneLine(status);
         display_.Changed(link_, before);
     }
 

@@ -1,6 +1,7 @@
 // stampa-cli: Stampa's jobs from a shell — convert, download, print, list.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <sstream>
 
@@ -75,6 +76,55 @@ Exit status:
   error, 3 communication failure (with many printers: any of them failed).
 )HELP";
 
+// A word of `choices` in any case, passed on as its value; any other word is
+// refused naming the words accepted, in plain words.
+template <typename Value>
+CLI::Validator OneOf(const std::map<std::string, Value>& choices) {
+    std::string words;
+    for (const auto& [word, value] : choices)
+        words += (words.empty() ? "" : ", ") + word;
+    return CLI::Validator(
+        [choices, words](std::string& text) -> std::string {
+            std::string lower = text;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const auto it = choices.find(lower);
+            if (it == choices.end())
+                return "'" + text + "' is not accepted; use one of: " + words;
+            text = std::to_string(static_cast<int>(it->second));
+            return {};
+        },
+        "", "one of");
+}
+
+// A first word that names no command (or `nv` followed by none of its own)
+// is named with the commands there are; CLI11 would only call it unexpected.
+bool UnknownCommand(const CLI::App& app, int argc, char** argv) {
+    const CLI::App* level = &app;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.empty() || word[0] == '-')
+            return false;
+        const auto commands = level->get_subcommands([](const CLI::App*) { return true; });
+        if (commands.empty())
+            return false;
+        std::string names;
+        const CLI::App* next = nullptr;
+        for (const CLI::App* c : commands) {
+            names += (names.empty() ? "" : ", ") + c->get_name();
+            if (c->get_name() == word)
+                next = c;
+        }
+        if (next == nullptr) {
+            std::fprintf(stderr, "stampa-cli: '%s' is no command; the commands are: %s\n",
+                         word.c_str(), names.c_str());
+            return true;
+        }
+        level = next;
+    }
+    return false;
+}
+
 bool AllKeyNumbers(const std::vector<int>& numbers) {
     return std::all_of(numbers.begin(), numbers.end(),
                        [](int n) { return n >= 1 && n <= stampa::kMaxNvNumber; });
@@ -97,7 +147,7 @@ int main(int argc, char** argv) {
     convertCmd
         ->add_option("--method", convert.method,
                      "threshold, m3 (Dither M3), m4 (Dither M4), error, none")
-        ->transform(CLI::CheckedTransformer(kMethods, CLI::ignore_case))
+        ->transform(OneOf(kMethods))
         ->option_text("METHOD (m3)");
     convertCmd->add_option("--contrast", convert.contrast, "From -100 to 100")
         ->check(CLI::Range(-100, 100))
@@ -123,7 +173,7 @@ int main(int argc, char** argv) {
         ->required()
         ->allow_extra_args(false);  // one printer each time: the files go where they stand
     downloadCmd->add_option("--memory", download.memory, "flash, ram or nv (NV graphics)")
-        ->transform(CLI::CheckedTransformer(kMemories, CLI::ignore_case))
+        ->transform(OneOf(kMemories))
         ->option_text("MEMORY REQUIRED")
         ->required();
     downloadCmd->add_option("--model", download.model,
@@ -150,20 +200,22 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     auto* memoryOption =
         printCmd->add_option("--memory", print.memory, "flash, ram or nv (not with --direct)")
-            ->transform(CLI::CheckedTransformer(kMemories, CLI::ignore_case))
+            ->transform(OneOf(kMemories))
             ->option_text("MEMORY");
     printCmd->add_flag("--direct", print.direct,
                        "Print the FILEs themselves (GS v 0), storing nothing in the printer");
     printCmd->add_option("--method", print.method, "--direct: threshold, m3 (default), m4, error")
-        ->transform(CLI::CheckedTransformer(kMethods, CLI::ignore_case))
+        ->transform(OneOf(kMethods))
         ->option_text("METHOD");
     printCmd->add_option("files", print.files, "--direct: picture files, in order");
+    printCmd->add_flag("--no-cut", print.noCut,
+                       "--direct: do not feed and cut at the end (a printer without a cutter)");
     printCmd
         ->add_option("--logos", logos,
                      "all, or numbers as listed: FLASH from 1, RAM from 0, NV the keys")
         ->capture_default_str();
     printCmd->add_option("--scale", print.scaling, "normal, double-width, double-height, double")
-        ->transform(CLI::CheckedTransformer(kScales, CLI::ignore_case))
+        ->transform(OneOf(kScales))
         ->option_text("SCALE");
     printCmd->add_flag("--label", print.label, "Print \"=============== LOGO n\" above each logo");
     printCmd->add_option("--model", print.model,
@@ -229,12 +281,25 @@ int main(int argc, char** argv) {
 
     app.footer(kHelpFooter);  // after the commands, which would repeat it
 
+    if (UnknownCommand(app, argc, argv))
+        return kUsage;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e);  // prints help or the error
         return status == 0 ? 0 : kUsage;
     }
+
+    // A mistyped model or profile is refused before any file or byte.
+    const auto [model, profile] = *convertCmd    ? std::pair{convert.model, convert.profile}
+                                  : *downloadCmd ? std::pair{download.model, download.profile}
+                                  : *printCmd    ? std::pair{print.model, print.profile}
+                                  : *listCmd     ? std::pair{listModel, std::string()}
+                                  : *nvDeleteCmd ? std::pair{nvDelete.model, std::string()}
+                                                 : std::pair{query.model, std::string()};
+    if (const int status = stampa::cli::CheckModelAndProfile(model, profile);
+        status != stampa::cli::kDone)
+        return status;
 
     if (*convertCmd)
         return stampa::cli::RunConvert(convert);
@@ -281,6 +346,10 @@ int main(int argc, char** argv) {
     // Stored logos need their memory; a direct print needs its files.
     if (print.direct ? print.files.empty() : (memoryOption->count() == 0 || !print.files.empty())) {
         std::fprintf(stderr, "stampa-cli: %s\n", stampa::msg::kCliPrintNeedsMemoryOrDirect);
+        return kUsage;
+    }
+    if (print.noCut && !print.direct) {
+        std::fprintf(stderr, "stampa-cli: %s\n", stampa::msg::kCliNoCutNeedsDirect);
         return kUsage;
     }
     if (!ParseLogoNumbers(logos, print.logos)) {

@@ -27,6 +27,8 @@
     X(kTabPrint, "打印", "Print") \
     /* The sheet's status line: how the last action ended. */ \
     X(kConnectedFormat, "已连接: %s, %s", "Connected: %s, %s") \
+    X(kConnectionLostFormat, "连接已断开: %s, %s", "Connection lost: %s, %s") \
+    X(kAskReconnect, "与打印机的连接已断开。\n用相同的设置重新连接吗？", "The connection to the printer was lost.\nConnect again with the same settings?") \
     X(kDownloadedFormat, "已下载 %d 个位图到 %s（%d K Bytes，%.1f 秒）", "Downloaded %d logos to %s (%d K Bytes, %.1f s)") \
     X(kPrintedFormat, "已打印 %d 个位图", "Printed %d logos") \
     X(kOutcomePartSeparator, "；", "; ") \
@@ -37,6 +39,7 @@
     X(kDriverNotOpened, "驱动没有打开!", "The driver did not open.") \
     X(kConnectionFailed, "通讯失败.请检查打印机是否与通讯端口正确连接。", "Communication failed. Check that the printer is connected to the port.") \
     X(kNoDriverFound, "找不到正确的打印机驱动!", "No matching printer driver found.") \
+    X(kUnknownProfilesInConfig, "Stampa.ini 中的打印机配置文件未知：%s。这些型号的纸宽不作检查。", "Stampa.ini names printer profiles that are not known: %s. The paper width of these models is not checked.") \
     X(kDriverPortName, "Driver", SAME) \
     X(kUsbDeviceFormat, "QZUSB-%d", SAME) \
     /* The logo store: picking and showing BMP files. */ \
@@ -44,6 +47,8 @@
     X(kOpenBitmapFailed, "打开位图失败!", "Failed to open the bitmap.") \
     X(kImageTooLarge, "图像太大，打开失败!", "The image is too large; opening failed.") \
     X(kPictureCannotOpen, "无法读取图片 %s。", "The picture %s cannot be read.") \
+    X(kPictureMissing, "找不到文件 %s。", "The file %s does not exist.") \
+    X(kPictureTooLargeForALogo, "图片 %s 为 %lld x %lld 像素，超过位图的上限 %d x %d，打开失败!", "The picture %s is %lld x %lld pixels, larger than a logo can be (%d x %d); it is not opened.") \
     X(kPictureDamaged, "图片 %s 已损坏或不完整，无法打开。", "The picture %s is damaged or incomplete and cannot be opened.") \
     X(kPictureTooManyPixels, "图片 %s 声称有 %d x %d 像素，超过6400万像素，不予打开。", "The picture %s claims %d x %d pixels, more than 64 megapixels; it is not opened.") \
     X(kPictureUnsupported, "此版本不能读取JPEG图片 %s，请另存为PNG。", "This build cannot read the JPEG picture %s; save it as PNG.") \
@@ -65,6 +70,7 @@
     X(kNvHolds99, "NV图形中最多存储99个位图！", "NV graphics hold at most 99 logos.") \
     X(kNvListNotSaved, "NV图形列表无法保存：%s", "The NV graphics list cannot be saved: %s") \
     X(kAskDownloadNvWrites, "下载所选位图到NV图形（写入NV %d 次）。\n继续吗？", "Download the selected logos to NV graphics (%d NV writes).\nContinue?") \
+    X(kNvNothingWritten, "NV图形已是最新：%d 个位图未变，没有写入", "NV graphics already up to date: %d logos unchanged, nothing written") \
     X(kNvDownloadSummary, "NV图形：定义 %d 个，未变 %d 个，删除 %d 个（写入NV %d 次）", "NV: %d defined, %d unchanged, %d deleted (%d NV writes)") \
     X(kNvNotAllKept, "打印机没有保存全部NV图形。", "The printer did not keep every NV graphic") \
     X(kReplaceAllNv, "先删除全部NV图形", "Delete all NV graphics first") \
@@ -78,6 +84,8 @@
     X(kDownloadToFlashFirst, "请先将位图下载到FLASH!", "Download logos to FLASH first.") \
     X(kDownloadToRamFirst, "请先将位图下载到RAM!", "Download logos to RAM first.") \
     X(kDownloadToNvFirst, "请先将位图下载到NV图形!", "Download logos to NV graphics first.") \
+    X(kNvKeyNotInPrinter, "NV图形 %s 不在打印机中。", "NV graphic %s is not in the printer.") \
+    X(kLogoNumberNotStored, "%s 中没有第 %d 号位图。", "%s holds no logo number %d.") \
     X(kSelectLogosToPrint, "请先在列表中选择需打印的位图!", "First select the logos to print in the list.") \
     /* Captions shared by several pages. */ \
     X(kColumnNumber, "编号", "No.") \
@@ -138,7 +146,8 @@
     X(kProfilesMalformed, "打印机资料格式错误", "The printer profiles are malformed") \
     X(kWiderThanPaper, "比纸宽：%d > %d 点", "Wider than the paper: %d > %d dots") \
     X(kWiderLogoLine, "%s：%d > %d 点\n", "%s: %d > %d dots\n") \
-    X(kAskWiderThanPaper, "以下位图比纸宽，打印时会被截断：\n%s继续吗？", "These logos are wider than the paper and will be cut when printed:\n%sContinue?") \
+    X(kWiderThanPaperLines, "以下位图比纸宽，打印时会被截断：\n%s", "These logos are wider than the paper and will be cut when printed:\n%s") \
+    X(kAskContinue, "继续吗？", "Continue?") \
     X(kRefuseWiderThanPaper, "以下位图比纸宽：\n%s", "These logos are wider than the paper:\n%s") \
     X(kNoNvGraphicsOnModel, "此打印机型号不支持NV图形（GS ( L）", "This printer model has no NV graphics (GS ( L)") \
     X(kPaperWidthFormat, "纸宽 %d 点", "Paper %d dots") \
@@ -195,16 +204,19 @@
     X(kPortNameLong, "通讯端口名称：", "Port name:") \
     X(kDownloadButton, "下    载", "Download") \
     X(kEstimateFormat, "预计 %d 秒", "About %d s") \
-    X(kFlashSizeFormat, "%d / 128 K Bytes", SAME) \
+    X(kFlashSizeFormat, "%lld / %lld 字节", "%lld / %lld bytes") \
     X(kFlashCountFormat, "%d / 255", SAME) \
-    X(kRamSizeFormat, "%d / 12 K Bytes", SAME) \
+    X(kRamSizeFormat, "%lld / %lld 字节", "%lld / %lld bytes") \
     X(kRamCountFormat, "%d / 8", SAME) \
-    X(kNvSizeFormat, "%d K Bytes", SAME) \
+    X(kNvSizeFormat, "%lld 字节", "%lld bytes") \
     X(kNvCountFormat, "%d / 99", SAME) \
     X(kMemoryFigures, "容量：", "Capacity:") \
-    X(kNvFreeOfTotalFormat, "剩余 %d K / 共 %d K Bytes", "%d K free of %d K Bytes") \
+    X(kNvFreeOfTotalFormat, "剩余 %lld / 共 %lld 字节", "%lld free of %lld bytes") \
     /* The print page. */ \
     X(kPrintListTitle, "RAM或FLASH中的位图列表", "Logos in RAM or FLASH") \
+    X(kPrintListTitleRam, "RAM中的位图列表", "Logos in RAM") \
+    X(kPrintListTitleFlash, "FLASH中的位图列表", "Logos in FLASH") \
+    X(kPrintListTitleNv, "NV图形中的位图列表", "Logos in NV graphics") \
     X(kPortNameShort, "端口名称：", "Port:") \
     X(kRangeGroup, "打印位图数目选择", "Logos to print") \
     X(kRangePart, "部分", "Part") \
@@ -218,21 +230,22 @@
     X(kDeletedAllNv, "已从打印机删除全部NV图形", "Deleted all NV graphics from the printer") \
     X(kDeleteNvButton, "删除NV图形", "Delete NV") \
     /* Why a link failed (stampa-cli's line after the system's message). */ \
-    X(kLinkFailedAt, "%s: %s failed", SAME) \
-    X(kLinkStepOpen, "opening", SAME) \
-    X(kLinkStepLock, "taking the device", SAME) \
-    X(kLinkStepConfigure, "setting the line up", SAME) \
-    X(kLinkStepTest, "the link test", SAME) \
-    X(kLinkStepWrite, "sending", SAME) \
-    X(kLinkRemedyUsbPermission, "join the group 'lp' (then log in again), or install the udev rule for USB printers from the " "user's guide (docs/user-guide.md)", SAME) \
-    X(kLinkRemedySerialPermission, "join the group 'dialout' (then log in again)", SAME) \
-    X(kLinkRemedyBusy, "the device is busy: another program holds it", SAME) \
-    X(kLinkRemedyAbsent, "no such device: is the printer plugged in and switched on?", SAME) \
-    X(kLinkRemedyStalled, "the printer stopped taking data: check paper, cover and cable", SAME) \
-    X(kLinkRemedyRefused, "the printer refused the connection: check the address and the port (raw printing is 9100)", SAME) \
-    X(kLinkRemedyNoConnection, "no connection: is the printer switched on and on this network?", SAME) \
-    X(kLinkRemedyGone, "the device went away: check the cable and power", SAME) \
-    X(kLinkRemedyNoAnswer, "the printer did not answer: check the cable, power and the line settings", SAME) \
+    X(kLinkFailedAt, "%s：%s失败", "%s: %s failed") \
+    X(kLinkStepOpen, "打开", "opening") \
+    X(kLinkStepLock, "独占设备", "taking the device") \
+    X(kLinkStepConfigure, "设置线路", "setting the line up") \
+    X(kLinkStepTest, "连接测试", "the link test") \
+    X(kLinkStepWrite, "发送", "sending") \
+    X(kLinkRemedyUsbPermission, "没有权限：请加入 lp 组（然后重新登录），或按用户指南（docs/user-guide.md）安装USB打印机的udev规则", "join the group 'lp' (then log in again), or install the udev rule for USB printers from the " "user's guide (docs/user-guide.md)") \
+    X(kLinkRemedySerialPermission, "没有权限：请加入 dialout 组（然后重新登录）", "join the group 'dialout' (then log in again)") \
+    X(kLinkRemedyBusy, "设备忙：另一个程序正在使用它", "the device is busy: another program holds it") \
+    X(kLinkRemedyAbsent, "没有此设备：打印机是否已连接并开机？", "no such device: is the printer plugged in and switched on?") \
+    X(kLinkRemedyStalled, "打印机不再接收数据：请检查纸张、上盖和电缆", "the printer stopped taking data: check paper, cover and cable") \
+    X(kLinkRemedyRefused, "打印机拒绝连接：请检查地址和端口（直接打印为 9100）", "the printer refused the connection: check the address and the port (raw printing is 9100)") \
+    X(kLinkRemedyNoConnection, "无法连接：打印机是否已开机并在此网络中？", "no connection: is the printer switched on and on this network?") \
+    X(kLinkRemedyGone, "设备已断开：请检查电缆和电源", "the device went away: check the cable and power") \
+    X(kLinkSystemReason, "（系统：%s）", " (system: %s)") \
+    X(kLinkRemedyNoAnswer, "打印机没有应答：请检查电缆、电源和线路设置", "the printer did not answer: check the cable, power and the line settings") \
     /* stampa-cli's own lines. */ \
     X(kCliDocumentRefused, "the spooler refused the document", SAME) \
     X(kCliRefusedFile, "refused: %s", SAME) \
@@ -253,7 +266,12 @@
     X(kCliNetworkPorts, "tcp: network printers are given as tcp:HOST[:PORT] (port 9100 when omitted); networks are " "not scanned", SAME) \
     X(kCliBadLogoList, "--logos takes 'all' or numbers like 1,3", SAME) \
     X(kCliPrintNeedsMemoryOrDirect, "print takes --memory for the logos stored in the printer, or --direct with picture files", SAME) \
-    X(kCliForceNv, " (--force sends them all the same)", SAME)
+    X(kCliForceNv, " (--force sends them all the same)", SAME) \
+    X(kCliUnknownModel, "--model %s: no such printer model in Stampa.ini nor among the profiles", SAME) \
+    X(kCliUnknownProfile, "--profile %s: no such printer profile", SAME) \
+    X(kCliNearestNames, "; the nearest known: %s", SAME) \
+    X(kCliNoCutNeedsDirect, "--no-cut goes with --direct (stored logos are printed without a cut)", SAME) \
+    X(kCliNoNearName, " (`stampa-cli profiles` lists the profiles)", SAME)
 
 // English's singular of the formats that count logos, used for exactly one
 // (CountedText, common/language.h); Chinese has one form for every count.
@@ -263,7 +281,12 @@
     X(kPrintedFormat, "Printed %d logo") \
     X(kCliDownloaded, "%d logo downloaded to %s on %s") \
     X(kCliStoredList, "%s: %d logo in FLASH") \
-    X(kCliNvList, "%s: %d logo in NV graphics")
+    X(kCliNvList, "%s: %d logo in NV graphics") \
+    X(kNvNothingWritten, "NV graphics already up to date: %d logo unchanged, nothing written") \
+    X(kAskDownloadNvWrites, "Download the selected logos to NV graphics (%d NV write).\nContinue?") \
+    X(kNvDownloadSummary, "NV: %d defined, %d unchanged, %d deleted (%d NV write)") \
+    X(kAskDeleteNvFormat, "Delete NV graphic %s from the printer? This cannot be undone.") \
+    X(kDeletedNvFormat, "Deleted NV graphic %s from the printer")
 // clang-format on
 
 namespace stampa::msg {

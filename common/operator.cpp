@@ -88,6 +88,10 @@ void ShowExclamation(const OperatorChannel& channel, const std::string& text,
 bool AskOkCancel(const OperatorChannel& channel, const std::string& text) {
     return OperatorOf(channel).Show(MessageKind::Question, Localize(text)) == Answer::Ok;
 }
+bool AskOkCancelAfterWarning(const OperatorChannel& channel, const std::string& warning,
+                             const std::string& question) {
+    return OperatorOf(channel).AskAfterWarning(Localize(warning), Localize(question)) == Answer::Ok;
+}
 void ReportOutcome(const OperatorChannel& channel, const std::string& text) {
     if (channel.Outcome)
         channel.Outcome(Localize(text));

@@ -39,6 +39,12 @@ class IOperator {
                                 const std::string& /*detail*/) {
         return Show(kind, text);
     }
+    // A question that states a problem first (logos wider than the paper):
+    // shown as one text, `warning` then `question`. A front end that answers
+    // by itself (stampa-cli --yes) still tells the warning.
+    virtual Answer AskAfterWarning(const std::string& warning, const std::string& question) {
+        return Show(MessageKind::Question, warning + question);
+    }
 };
 
 // Installs the operator used from now on and returns the previous one.
@@ -70,6 +76,8 @@ void ShowPlain(const OperatorChannel& channel, const std::string& text);
 void ShowExclamation(const OperatorChannel& channel, const std::string& text,
                      const std::string& detail = {});
 bool AskOkCancel(const OperatorChannel& channel, const std::string& text);
+bool AskOkCancelAfterWarning(const OperatorChannel& channel, const std::string& warning,
+                             const std::string& question);
 void ReportOutcome(const OperatorChannel& channel, const std::string& text);
 
 }  // namespace stampa

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
 #include "link/reason_text.h"
@@ -57,19 +58,19 @@ const char* Remedy(const LinkError& e) {
 
 }  // namespace
 
+// Stampa's own words first, in the chosen language; the system's (or the
+// spooler's) words after them, as they were given.
 std::string DescribeLinkError(const LinkError& e) {
-    std::string line = FormatText(msg::kLinkFailedAt, e.device.c_str(), StepText(e.step));
-    if (e.osError != 0) {
-        line += ": ";
-        line += ReasonText(e.osError);
-    }
-    if (!e.detail.empty()) {
-        line += ": " + e.detail;
-    }
+    std::string line = FormatText(msg::kLinkFailedAt, e.device.c_str(), Localize(StepText(e.step)));
     if (const char* remedy = Remedy(e)) {
         line += " — ";
-        line += remedy;
+        line += Localize(remedy);
     }
+    std::string system = e.osError != 0 ? ReasonText(e.osError) : std::string();
+    if (!e.detail.empty())
+        system += (system.empty() ? "" : ": ") + e.detail;
+    if (!system.empty())
+        line += FormatText(msg::kLinkSystemReason, system.c_str());
     return line;
 }
 

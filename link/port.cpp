@@ -62,6 +62,11 @@ std::shared_ptr<Transport> FindConnection(PortHandleValue handle) {
     return it == Open().table.end() ? nullptr : it->second;
 }
 
+bool PortOpen(PortHandleValue handle) {
+    const auto connection = FindConnection(handle);
+    return connection && !connection->Closed();
+}
+
 int PortWrite(PortHandleValue handle, const unsigned char* bytes, int length) {
     if (handle == kNoHandle || length < 1 || bytes == nullptr) {
         return 0;

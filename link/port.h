@@ -48,6 +48,10 @@ int PortClose(PortHandleValue handle, PortKindValue chosen = kNoLink);
 // -1, an unknown or closed handle, or a printer that stopped taking bytes.
 int PortFlush(PortHandleValue handle);
 
+// True while `handle` names a registered connection that has not closed
+// (a transport closes itself when its link fails).
+bool PortOpen(PortHandleValue handle);
+
 // Reading the printer's answers on the connection of `handle`. PortCanRead is
 // false for the handle -1, a closed connection, and the parallel and spooler
 // links. PortRead gives the bytes read, 0 when none came within `timeoutMs`,

@@ -109,12 +109,13 @@ int IsTrueColorBitmap(const std::string& path, const OperatorChannel& channel) {
     return CheckBitmap(path, 24, channel);
 }
 
-void ReadBitmapGeometry(CLogoList& list, int position) {
+void ReadBitmapGeometry(CLogoList& list, int position, bool converted) {
     if (position < 0) {
         return;
     }
     unsigned char bytes[kHeaderBytes] = {};  // a short file leaves the missing fields 0
-    if (ReadHeaderBytes(list.GetPath(position), bytes) < 0) {
+    const std::string path = converted ? list.GetConvertedPath(position) : list.GetPath(position);
+    if (path.empty() || ReadHeaderBytes(path, bytes) < 0) {
         return;
     }
     const BitmapHeader h = ParseBitmapHeader(bytes);

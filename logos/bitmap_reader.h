@@ -61,8 +61,9 @@ int IsMonoBitmap(const std::string& path, const OperatorChannel& channel = {});
 int IsTrueColorBitmap(const std::string& path, const OperatorChannel& channel = {});
 
 // Reads width and height of entry `position` of `list` (the picked logos) from
-// its file and sets the entry's size, width and height. Silent; a negative
+// its file — its converted file with `converted`, which is what a download
+// sends — and sets the entry's size, width and height. Silent; a negative
 // position or a file that cannot be opened leaves the entry as it was.
-void ReadBitmapGeometry(CLogoList& list, int position);
+void ReadBitmapGeometry(CLogoList& list, int position, bool converted = false);
 
 }  // namespace stampa

@@ -100,6 +100,14 @@ int CLogoList::SetSource(int position, const std::string& source) {
     return Set(position, &LogoEntry::source, source);
 }
 
+bool CLogoList::GetFitted(int position) const {
+    return Get(position, &LogoEntry::fitted, false);
+}
+
+int CLogoList::SetFitted(int position, bool fitted) {
+    return Set(position, &LogoEntry::fitted, fitted);
+}
+
 std::vector<LogoEntry> CLogoList::Entries() const {
     std::lock_guard lock(mutex_);
     std::vector<LogoEntry> copy;
@@ -123,6 +131,7 @@ void CopyLogoList(const CLogoList& source, CLogoList& target) {
         target.Append(static_cast<std::int32_t>(i), e.name, e.path, e.convertedPath, e.size,
                       e.width, e.height, e.mode);
         target.SetSource(static_cast<int>(i), e.source);
+        target.SetFitted(static_cast<int>(i), e.fitted);
     }
 }
 

@@ -31,6 +31,9 @@ struct LogoEntry {
     // 24-bit BMP in the picture cache is `path`; empty for a BMP picked as it
     // is. Shown by the pages, never stored.
     std::string source;
+    // The preview scaled the logo down to the paper's width before converting
+    // it (a choice per logo, kept with its conversion; in memory only).
+    bool fitted = false;
 };
 
 class CLogoList {
@@ -57,6 +60,7 @@ class CLogoList {
     std::uint32_t GetWidth(int position) const;
     std::uint32_t GetHeight(int position) const;
     std::int32_t GetMode(int position) const;
+    bool GetFitted(int position) const;
 
     int SetConvertedPath(int position, const std::string& convertedPath);
     int SetSize(int position, std::uint32_t size);
@@ -64,6 +68,7 @@ class CLogoList {
     int SetHeight(int position, std::uint32_t height);
     int SetMode(int position, std::int32_t mode);
     int SetSource(int position, const std::string& source);
+    int SetFitted(int position, bool fitted);
 
     // A consistent copy of the first Count() entries, taken under one lock.
     std::vector<LogoEntry> Entries() const;

@@ -11,6 +11,7 @@ void CopyPick(const LogoStore& from, LogoStore& to) {
     to.StartDirectory = from.StartDirectory;
     to.PaperProfile = from.PaperProfile;
     to.StrictWidth = from.StrictWidth;
+    to.NoCut = from.NoCut;
 }
 
 }  // namespace stampa

@@ -50,14 +50,18 @@ struct LogoStore {
     int PaperDots = 0;
     std::optional<bool> PrinterNvGraphics;
     std::string PaperProfile;
+    // The printer has a cutter: a test print ends its receipt with a cut
+    // (Stampa.ini's Cutter=0 and stampa-cli --no-cut say it has none).
+    bool PrinterCuts = true;
+    bool NoCut = false;  // stampa-cli --no-cut, for every printer of the command
     // A logo wider than the paper is refused instead of asked about
     // (stampa-cli --strict-width).
     bool StrictWidth = false;
 };
 
 // `to` takes the pick of `from` (its picked logos, their count and size, the
-// logo shown), its start directory and its width rules (PaperProfile, StrictWidth): a printer of
-// many served with what one pick made.
+// logo shown), its start directory, its width rules (PaperProfile, StrictWidth) and NoCut: a
+// printer of many served with what one pick made.
 void CopyPick(const LogoStore& from, LogoStore& to);
 
 }  // namespace stampa

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 
+#include "common/atomic_file.h"
+
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
@@ -32,6 +34,23 @@ std::string ContentName(const std::vector<unsigned char>& bytes) {
 }
 
 }  // namespace
+
+ImportOutcome CopyIntoCache(const std::string& path, const std::string& cacheDir) {
+    ImportOutcome outcome;
+    const auto bytes = ReadWhole(path);
+    if (!bytes) {
+        outcome.cannotOpen = true;
+        return outcome;
+    }
+    const std::filesystem::path cached = std::filesystem::path(cacheDir) / ContentName(*bytes);
+    outcome.path = cached.string();
+    std::error_code error;
+    if (std::filesystem::exists(cached, error))
+        return outcome;
+    std::filesystem::create_directories(cacheDir, error);
+    outcome.notWritten = !ReplaceFileAtomically(outcome.path, *bytes);
+    return outcome;
+}
 
 std::string PictureCacheFolder(const std::string& startDirectory) {
     return (std::filesystem::path(startDirectory) / "picture-cache").string();

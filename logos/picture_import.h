@@ -28,6 +28,11 @@ struct ImportOutcome {
 ImportOutcome ImportPicture(const std::string& path, const std::string& cacheDir,
                             const PictureLimits& limits = {});
 
+// A 24-bit BMP copied as it is into the cache, "<cacheDir>/<content hash>.bmp",
+// so that what is made of it (Pixmelt's "…Temp.bmp", a fitted "…-576dots.bmp")
+// is written there and never beside the operator's own pictures.
+ImportOutcome CopyIntoCache(const std::string& path, const std::string& cacheDir);
+
 // The cache folder beside the stored lists of the folder the program started in.
 std::string PictureCacheFolder(const std::string& startDirectory);
 

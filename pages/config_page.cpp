@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "common/language.h"
 #include "common/messages.h"
+#include "common/operator.h"
 #include "common/text_format.h"
 #include "link/link_state.h"
 #include "link/network/network_link.h"
@@ -180,6 +182,7 @@ void CConfigPage::Initialize() {
     models_->blockSignals(false);
     modelText_ = configuration_.DefaultModel();
     ShowPaperWidth();
+    WarnOfUnknownProfiles();
     networkHost_->setText(QString::fromStdString(configuration_.networkHost));
     networkPort_->setText(QString::number(configuration_.networkPort));
     usbButton_->setEnabled(!UsbProbeDevices().empty());
@@ -195,7 +198,8 @@ void CConfigPage::Initialize() {
 }
 
 // The last OK's choice, where it still applies: a model still listed, a link
-// button still enabled, a device still present.
+// button still enabled, a device still present, a network address or port
+// that Stampa.ini does not name.
 void CConfigPage::RestoreRememberedChoice() {
     const std::optional<RememberedChoice> c = LoadRememberedChoice();
     if (!c) {
@@ -214,8 +218,11 @@ void CConfigPage::RestoreRememberedChoice() {
     pick(parity_, c->parity);
     pick(flow_, c->flow);
     pick(parallelPort_, c->parallelPort);
-    networkHost_->setText(c->networkHost);
-    networkPort_->setText(c->networkPort);
+    // Stampa.ini's address and port win: a remembered one may be out of date.
+    if (configuration_.networkHost.empty())
+        networkHost_->setText(c->networkHost);
+    if (!configuration_.networkPortGiven)
+        networkPort_->setText(c->networkPort);
     QAbstractButton* button = links_->button(c->linkButton);
     if (button == nullptr || !button->isEnabled()) {
         return;
@@ -296,6 +303,15 @@ void CConfigPage::FillUsbList() {
     if (devices.empty())
         chosenLink_ = kNoLink;
     usbDevices_->setCurrentIndex(usbDevices_->count() > 0 ? 0 : -1);
+}
+
+// A mistyped Profile= would turn the paper-width checks off without a word.
+void CConfigPage::WarnOfUnknownProfiles() const {
+    std::string models;
+    for (const std::string& m : ModelsWithUnknownProfiles(ProgramProfiles(), configuration_))
+        models += (models.empty() ? "" : Localize(msg::kStatusSeparator)) + m;
+    if (!models.empty())
+        ShowExclamation(FormatText(msg::kUnknownProfilesInConfig, models.c_str()));
 }
 
 void CConfigPage::ShowPaperWidth() {

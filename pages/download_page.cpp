@@ -18,6 +18,7 @@
 #include "pages/page_controls.h"
 #include "pages/template_look.h"
 #include "transfer/download_job.h"
+#include "workflows/connect.h"
 #include "workflows/memory_lists.h"
 #include "workflows/preview.h"
 #include "workflows/printer_answers.h"
@@ -142,6 +143,8 @@ void CDownloadPage::RefreshDownloadList() {
 }
 
 void CDownloadPage::OnDownload() {
+    if (!ReconnectIfLost(session_))
+        return;
     StartDownload(session_, *this);
 }
 
@@ -149,6 +152,8 @@ void CDownloadPage::SetDownloadEnabled(bool enabled) {
     QMetaObject::invokeMethod(this, [this, enabled] {
         download_->setEnabled(enabled);
         emit downloadRunning(!enabled);
+        if (enabled)
+            RefreshDownloadList();  // what the job changed: NV's free space above all
     });
 }
 

@@ -1,20 +1,26 @@
 #include "pages/logo_table.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 #include "common/messages.h"
 #include "pages/dialog_units.h"
 
 namespace stampa {
 
+int SizeColumnWidth(const QFontMetrics& metrics) {
+    // Six digits (a FLASH logo reaches 127000 bytes) and the cell's margins.
+    return std::max(50, metrics.horizontalAdvance(QStringLiteral("000000")) + 16);
+}
+
 void SetUpLogoTable(QTreeWidget* list) {
     list->setHeaderLabels(
         {UiText(msg::kColumnNumber), UiText(msg::kColumnName), UiText(msg::kColumnSize)});
     list->setColumnWidth(0, 30);
     list->setColumnWidth(1, 110);
-    list->setColumnWidth(2, 50);
+    list->setColumnWidth(2, SizeColumnWidth(list->fontMetrics()));
     // The header and the grid span the whole list: "名称" takes what the
-    // number and "大小" (its 50 pixels) leave.
+    // number and "大小" leave.
     list->header()->setStretchLastSection(false);
     list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

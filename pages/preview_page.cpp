@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -131,8 +132,11 @@ CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent),
     testPrint_->setAutoDefault(false);
     PushMembers();
 
-    connect(list_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { OnListClick(item); });
+    // The current row, by mouse or keyboard, is the logo shown and test-printed.
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item != nullptr)
+            OnListClick(item);
+    });
     connect(scales_, &QButtonGroup::idClicked, this, &CPreviewPage::OnScale);
     connect(methods_, &QButtonGroup::idClicked, this, &CPreviewPage::OnMethod);
     connect(views_, &QButtonGroup::idClicked, this, &CPreviewPage::OnView);
@@ -175,6 +179,8 @@ void CPreviewPage::showEvent(QShowEvent* event) {
 
 void CPreviewPage::OnShow() {
     LoadStoredListIfNeeded(session_);
+    // Refilling and reselecting the logo shown is no choice of a logo.
+    const QSignalBlocker quiet(list_);
     FillLogoList();
     if (session_.CurrentLogo >= 0 && session_.CurrentLogo < list_->topLevelItemCount()) {
         QTreeWidgetItem* item = list_->topLevelItem(session_.CurrentLogo);
@@ -215,6 +221,11 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
     const int r = list_->indexOfTopLevelItem(item);
     if (r < 0)
         return;
+    {
+        // Fitting to the paper is the clicked logo's own choice.
+        const QSignalBlocker quiet(fitPaper_);
+        fitPaper_->setChecked(PreviewList(session_).GetFitted(r));
+    }
     QAbstractButton* picked = views_->button(0);
     QAbstractButton* converted = views_->button(1);
     if (session_.LogosPicked) {
@@ -269,8 +280,12 @@ void CPreviewPage::OnSliderMoved() {
 
 void CPreviewPage::OnTestPrint() {
     const int index = session_.CurrentLogo;
+    // The size chosen under "位图缩放", as the preview shows it.
+    static constexpr int kModeOfScale[] = {kNormalSize, kDoubleWidth, kDoubleWidthAndHeight,
+                                           kDoubleHeight};
     TestPrintPreviewLogo(session_, index, currentMethod_, contrastText_->text().toInt(),
-                         brightnessText_->text().toInt(), fitPaper_->isChecked());
+                         brightnessText_->text().toInt(), fitPaper_->isChecked(),
+                         kModeOfScale[displayScale_ & 3]);
     if (convertedView_ == 1 && index >= 0)
         ShowPicture(true, index);  // the conversion printed is the one shown
 }

@@ -19,6 +19,7 @@
 #include "pages/template_look.h"
 #include "transfer/nv_delete.h"
 #include "transfer/print_job.h"
+#include "workflows/connect.h"
 #include "workflows/memory_lists.h"
 #include "workflows/printer_answers.h"
 
@@ -38,7 +39,7 @@ CPrintPage::CPrintPage(Session& session, QWidget* parent) : QWidget(parent), ses
     setFont(DialogFont(10));
     const DialogUnits u(font());
     setMinimumSize(u.ToPixels(320, 280));
-    Static(this, u, 0, UiText(msg::kPrintListTitle), 5, 5, 107, 8);
+    listTitle_ = Static(this, u, 0, UiText(msg::kPrintListTitle), 5, 5, 140, 8);
     list_ = new QTreeWidget(this);
     Place(list_, u, 1034, 5, 20, 140, 215);
     SetUpLogoTable(list_);
@@ -144,6 +145,7 @@ void CPrintPage::ShowMemory(stampa::Memory memory) {
     memory_ = memory;
     const MemoryListing listing = PrintListing(session_, memory);
     FillLogoTable(list_, listing);
+    listTitle_->setText(UiText(TextsOf(memory).printListTitle));
     size_->setText(QString::fromStdString(listing.sizeText));
     count_->setText(QString::fromStdString(listing.countText));
     deleteNv_->setEnabled(Describe(memory).addressedByKey);
@@ -164,10 +166,14 @@ void CPrintPage::SetPrintEnabled(bool enabled) {
 }
 
 void CPrintPage::OnPrint() {
+    if (!ReconnectIfLost(session_))
+        return;
     PrintLogos(session_, *this);
 }
 
 void CPrintPage::OnDeleteNv() {
+    if (!ReconnectIfLost(session_))
+        return;
     DeleteNvLogos(session_, range_ == kPrintAll, NvKeysOfRows(session_, SelectedRows()));
     ShowMemory(kNvMemory);
 }

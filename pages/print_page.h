@@ -68,6 +68,7 @@ class CPrintPage : public QWidget, public IPrintPage {
     QCheckBox* labelBox_;
     QPushButton* print_;
     QPushButton* deleteNv_;
+    QLabel* listTitle_;  // names the memory listed
     QLabel* size_;
     QLabel* count_;
 };

@@ -121,6 +121,27 @@ ChannelSums SumChannels(const Image24& image, const LevelTable& level) {
     return sums;
 }
 
+// A limit of 255 would leave a dot of luminance 255 black, since no luminance
+// is above it: a white background would print as a dotted grey tile. 254 keeps
+// every other luminance on the same side and makes 255 white.
+std::uint8_t WhiteStaysWhite(int limit) {
+    return static_cast<std::uint8_t>(limit > 254 ? 254 : limit);
+}
+
+// The luminance every dot shares, or -1 when two dots differ. Stops at the
+// first difference, so only flat pictures are read to the end.
+int FlatLuma(const Image24& image, const LumaTables& luma) {
+    const int first = luma(image.pixels);
+    for (int y = 0; y < image.rows; ++y) {
+        const std::uint8_t* p = image.pixels + static_cast<std::size_t>(y) * image.stride24;
+        for (int x = 0; x < image.width; ++x, p += 3) {
+            if (luma(p) != first)
+                return -1;
+        }
+    }
+    return first;
+}
+
 LevelTable IdentityTable() {
     LevelTable t{};
     for (int v = 0; v < 256; ++v)
@@ -153,10 +174,16 @@ ChannelMeanValues ChannelMeans(const Image24& image) {
 }
 
 void ThresholdMethod(const Image24& in, Image1& out, int contrast, int brightness) {
-    const int t = MeanLuma(in, contrast, brightness);
     const LevelTable level = StretchTable(contrast, brightness);
-    const std::uint8_t limit[1] = {static_cast<std::uint8_t>(t)};
-    ConvertRows<1>(in, out, LumaTables(level, level, level), [&](int) { return limit; });
+    const LumaTables luma(level, level, level);
+    int t = MeanLuma(in, contrast, brightness);
+    // In a picture of one luminance every dot equals the mean and none is above
+    // it: the picture is light (white) or dark (black) as a whole instead.
+    const int flat = FlatLuma(in, luma);
+    if (flat >= 0)
+        t = flat >= 128 ? flat - 1 : flat;
+    const std::uint8_t limit[1] = {WhiteStaysWhite(t)};
+    ConvertRows<1>(in, out, luma, [&](int) { return limit; });
 }
 
 void DitherM3Method(const Image24& in, Image1& out, int contrast, int brightness) {
@@ -164,7 +191,7 @@ void DitherM3Method(const Image24& in, Image1& out, int contrast, int brightness
     std::array<std::array<std::uint8_t, 8>, 8> limits{};
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c)
-            limits[r][c] = static_cast<std::uint8_t>(4 * Bayer8[r][c] + 3);
+            limits[r][c] = WhiteStaysWhite(4 * Bayer8[r][c] + 3);
     }
     const LevelTable level = StretchTable(contrast, brightness);
     ConvertRows<8>(in, out, LumaTables(level, level, level),
@@ -176,7 +203,12 @@ void DitherM4Method(const Image24& in, Image1& out, int contrast, int brightness
     const LumaTables luma(ScaleAroundMeanTable(contrast, brightness, means.red),
                           ScaleAroundMeanTable(contrast, brightness, means.green),
                           ScaleAroundMeanTable(contrast, brightness, means.blue));
-    ConvertRows<16>(in, out, luma, [&](int y) { return Bayer16[y % 16].data(); });
+    Bayer16Matrix limits = Bayer16;
+    for (auto& row : limits) {
+        for (auto& limit : row)
+            limit = WhiteStaysWhite(limit);
+    }
+    ConvertRows<16>(in, out, luma, [&](int y) { return limits[y % 16].data(); });
 }
 
 // One row of error diffusion in one direction. The error goes 3/8 to the next
@@ -193,6 +225,8 @@ void DiffuseRow(const std::uint8_t* luma, int width, const int* current, int* ne
     for (int i = 0; i < width; ++i) {
         const int x = Step > 0 ? i : width - 1 - i;
         const int v = luma[x] + current[x] + carried;
+        // A dot of luminance 255 is always white here: the error it can
+        // receive adds up to no less than -125, so v stays above 128.
         const bool white = v > 128;
         const int e = v - (white ? 255 : 0);
         carried = e * 3 / 8;  // integer division truncates toward zero

@@ -32,6 +32,9 @@ Bytes InitializeCommand() {
 Bytes LineFeedCommand() {
     return {LF};
 }
+Bytes FeedAndCutCommand() {
+    return {GS, 'V', 66, 0};
+}
 Bytes FormFeedCommand() {
     return {FF};
 }

@@ -27,6 +27,7 @@ Bytes InitializeCommand();     // ESC @
 Bytes LineFeedCommand();       // LF
 Bytes FormFeedCommand();       // FF
 Bytes CancelCommand();         // CAN
+Bytes FeedAndCutCommand();     // GS V 66 0: feed to the cutting position, then cut
 Bytes StatusRequestCommand();  // GS r 1: the paper sensor status, the serial link test
 std::optional<Bytes> PrintFlashLogoCommand(int mode, int number);  // FS p n m; n 1..255, m 0..3
 std::optional<Bytes> SelectRamLogoCommand(int number);             // GS # n; n 0..8

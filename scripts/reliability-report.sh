@@ -76,6 +76,16 @@ try:
 except FileNotFoundError:
     out.append("| (no run) | |")
 out += ["", f"All hostile files together: {hostile_ok}."]
+out += ["",
+        '## Conversion: white stays white',
+        '',
+        "Two rules of Pixmelt's conversion keep flat areas clean; every other dot is converted exactly as before.",
+        '',
+        '- A dot of luminance 255 (after contrast and brightness) is white in every method, as a dot of luminance 0 is black. "Dither M3" used to leave one black dot in every 8 × 8 tile of pure white, and "Dither M4" one in every 16 × 16 tile, because the largest entry of their matrices (63 × 4 + 3 = 255, and 255) is not below any luminance: a logo on a white background printed inside a dotted grey box. Error diffusion already made such dots white.',
+        '- Under the threshold ("阈值"), a picture whose dots all have the same luminance L is white where L ≥ 128 and black otherwise. Every dot equals the mean there, none is above it, and a flat light picture used to print wholly black.',
+        '',
+        "The library's tests compare every method with a plain one-dot-at-a-time transcription of these rules, on pictures with a white background, flat pictures of each kind and photo-like ones.",
+        ]
 open("docs/reliability.md", "w").write("\n".join(out) + "\n")
 print("docs/reliability.md written")
 PY

@@ -18,6 +18,7 @@
 #include "transfer/memory.h"
 #include "transfer/nv_download.h"
 #include "transfer/paper_width.h"
+#include "transfer/printer_queries.h"
 
 namespace stampa {
 namespace {
@@ -37,8 +38,7 @@ void RefuseOverCapacity(const OperatorChannel& session, const char* refusal, lon
 // than the limit. (NV graphics: the plan's, in StartNvDownload.)
 bool WithinCapacity(const OperatorChannel& session, const MemoryDescriptor& d, int count,
                     int bytes) {
-    const std::int64_t total =
-        std::int64_t{bytes} + d.bytesPerLogo * std::int64_t{count} + d.bytesPerDownload;
+    const std::int64_t total = CapacityUse(d, count, bytes);
     if (total > d.capacity) {
         RefuseOverCapacity(session, count == 1 ? msg::kLogoTooLarge : msg::kLogosTooLarge, total,
                            d.capacity);
@@ -135,8 +135,10 @@ struct Sending {
 
 // The end of a download that went through: the page idle again, the speed
 // kept for the estimate, the outcome reported, the spooler document ended.
+// `report`, when given, is said instead of "已下载 N 个位图到 …".
 void FinishDownload(Session& session, IDownloadPage& page, PortHandleValue handle, Memory memory,
-                    const Sending& sending, const std::string& more = {}) {
+                    const Sending& sending, const std::string& more = {},
+                    const std::optional<std::string>& report = std::nullopt) {
     page.SetStatusText(msg::kDownloadProgress);
     page.SetDownloadEnabled(true);
     std::this_thread::sleep_for(session.Pauses().beforeProgressReset);
@@ -146,11 +148,11 @@ void FinishDownload(Session& session, IDownloadPage& page, PortHandleValue handl
         session.RecordThroughput(connection->Kind(), PortBytesWritten(handle) - sending.bytesBefore,
                                  took.count());
     }
-    ReportOutcome(session,
-                  FormatText(CountedText(msg::kDownloadedFormat, session.SelectedLogos.Count()),
-                             session.SelectedLogos.Count(), TextsOf(memory).name,
-                             KiloBytes(session.SelectedBytes), took.count()) +
-                      more);
+    ReportOutcome(session, report.value_or(FormatText(
+                               CountedText(msg::kDownloadedFormat, session.SelectedLogos.Count()),
+                               session.SelectedLogos.Count(), TextsOf(memory).name,
+                               KiloBytes(session.SelectedBytes), took.count())) +
+                               more);
     session.DownloadIdle = true;
     session.PrintNoticePending = true;
     if (IsDriverConnection(handle) && PortEndDocument(handle) == 0) {
@@ -196,6 +198,14 @@ void RunJob(Session& session, IDownloadPage& page, Memory memory) {
     FinishDownload(session, page, handle, memory, sending);
 }
 
+// NV's free space after a download wrote to it, where the printer tells.
+void RefreshFreeNvCapacity(Session& session, PortHandleValue handle) {
+    long long free = 0;
+    if (session.NvCapacityTotal >= 0 && PortCanRead(handle) &&
+        QueryNvCapacity(handle, true, free) == QueryResult::Answered)
+        session.NvCapacityFree = free;
+}
+
 // An NV download: the plan's writes, then — where the printer's keys were
 // read — the check that it holds every logo, and the record of what it holds.
 void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
@@ -236,9 +246,15 @@ void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
         return;
     }
     session.NvDownloaded = true;
+    RefreshFreeNvCapacity(session, handle);
     session.SetLastNvWrites({plan.Defined(), plan.Unchanged(), plan.Deleted(), plan.NvWrites()});
+    // A download that found every logo in place wrote nothing, and says so.
+    std::optional<std::string> report;
+    if (plan.NvWrites() == 0)
+        report =
+            FormatText(CountedText(msg::kNvNothingWritten, plan.Unchanged()), plan.Unchanged());
     FinishDownload(session, page, handle, kNvMemory, sending,
-                   Localize(msg::kOutcomePartSeparator) + NvPlanSummary(plan));
+                   Localize(msg::kOutcomePartSeparator) + NvPlanSummary(plan), report);
 }
 
 // Header and data of one logo, or nothing when the file cannot be sent.
@@ -316,7 +332,8 @@ std::optional<NvPlan> PlanAndAskNv(Session& session, const IDownloadPage& page, 
         RefuseOverCapacity(session, msg::kLogosTooLarge, plan.bytesSent, room);
         return std::nullopt;
     }
-    if (!AskOkCancel(session, FormatText(msg::kAskDownloadNvWrites, plan.NvWrites()))) {
+    if (!AskOkCancel(session, FormatText(CountedText(msg::kAskDownloadNvWrites, plan.NvWrites()),
+                                         plan.NvWrites()))) {
         return std::nullopt;
     }
     if (session.KeepNvListFile &&
@@ -348,10 +365,11 @@ void StartDownload(Session& session, IDownloadPage& page) {
             ShowInformation(session, msg::kSelectLogosFirst);
             return;
         }
+        // The width question before the continue question, as for NV graphics.
         if (!WithinCapacity(session, d, n, session.SelectedBytes) ||
             !EveryLogoFitsTheCommand(session, d) ||
-            !AskOkCancel(session, d.texts.downloadQuestion) ||
-            !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries()))) {
+            !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
+            !AskOkCancel(session, d.texts.downloadQuestion)) {
             return;
         }
     }

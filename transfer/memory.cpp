@@ -55,7 +55,7 @@ int PrintNv(PortHandleValue handle, int mode, int, const std::string& key) {
 const MemoryDescriptor kRam{
     .memory = Memory::Ram,
     .texts = {"RAM", msg::kAskDownloadRam, msg::kDownloadToRamFirst, msg::kRamSizeFormat,
-              msg::kRamCountFormat, msg::kRamHoldsEight},
+              msg::kRamCountFormat, msg::kRamHoldsEight, msg::kPrintListTitleRam},
     .firstNumber = 0,
     .mostLogos = 8,
     .capacity = 12000,
@@ -78,7 +78,7 @@ const MemoryDescriptor kRam{
 const MemoryDescriptor kFlash{
     .memory = Memory::Flash,
     .texts = {"FLASH", msg::kAskDownloadFlash, msg::kDownloadToFlashFirst, msg::kFlashSizeFormat,
-              msg::kFlashCountFormat, msg::kFlashHolds255},
+              msg::kFlashCountFormat, msg::kFlashHolds255, msg::kPrintListTitleFlash},
     .firstNumber = 1,
     .mostLogos = 255,
     .capacity = 127000,
@@ -101,7 +101,7 @@ const MemoryDescriptor kFlash{
 const MemoryDescriptor kNv{
     .memory = Memory::Nv,
     .texts = {"NV", msg::kAskDownloadNv, msg::kDownloadToNvFirst, msg::kNvSizeFormat,
-              msg::kNvCountFormat, msg::kNvHolds99},
+              msg::kNvCountFormat, msg::kNvHolds99, msg::kPrintListTitleNv},
     .firstNumber = 1,
     .mostLogos = kMaxNvNumber,
     .capacity = -1,  // the printer tells

@@ -34,9 +34,10 @@ struct MemoryTexts {
     const char* name;              // "FLASH", "RAM", "NV"
     const char* downloadQuestion;  // asked before a download
     const char* downloadFirst;     // a print with nothing stored
-    const char* sizeFormat;        // the capacity line: K bytes
+    const char* sizeFormat;        // the capacity line: bytes, against the limit where fixed
     const char* countFormat;       // the capacity line: logos
     const char* holdsNoMore;       // refused: more logos picked than it holds
+    const char* printListTitle;    // the print page's list of what it holds
 };
 
 struct MemoryDescriptor {
@@ -86,6 +87,15 @@ const MemoryDescriptor& Describe(Memory memory);
 
 inline const MemoryTexts& TextsOf(Memory memory) {
     return Describe(memory).texts;
+}
+
+// What a download of `count` logos of `bytes` in all takes of a fixed-size
+// memory's capacity: the logos, each one's framing and the download's own
+// bytes (0 for no logos). The capacity check and the capacity line both use it.
+inline std::int64_t CapacityUse(const MemoryDescriptor& d, int count, std::int64_t bytes) {
+    if (count < 1)
+        return 0;
+    return bytes + d.bytesPerLogo * std::int64_t{count} + d.bytesPerDownload;
 }
 
 // K bytes as the pages show them: (bytes + 500) / 1000.

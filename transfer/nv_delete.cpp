@@ -77,8 +77,10 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
     }
     // The question names what goes, as the printer cannot give it back.
     const std::string named = JoinedKeys(keys);
-    if (!AskOkCancel(session, all ? Localize(msg::kAskDeleteAllNv)
-                                  : FormatText(msg::kAskDeleteNvFormat, named.c_str()))) {
+    if (!AskOkCancel(session,
+                     all ? Localize(msg::kAskDeleteAllNv)
+                         : FormatText(CountedText(msg::kAskDeleteNvFormat, std::ssize(keys)),
+                                      named.c_str()))) {
         return false;
     }
     const PortHandleValue handle = session.PortHandle;
@@ -86,8 +88,10 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
         const bool ok = SendDeletes(handle, all, keys);
         if (ok) {
             Forget(session, all, keys);
-            ReportOutcome(session, all ? Localize(msg::kDeletedAllNv)
-                                       : FormatText(msg::kDeletedNvFormat, named.c_str()));
+            ReportOutcome(session,
+                          all ? Localize(msg::kDeletedAllNv)
+                              : FormatText(CountedText(msg::kDeletedNvFormat, std::ssize(keys)),
+                                           named.c_str()));
         } else {
             ShowWarning(session, msg::kCommunicationFailed);
             ReportOutcome(session, msg::kOutcomeFailed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/language.h"
 #include "common/messages.h"
 #include "common/operator.h"
 #include "common/text_format.h"
@@ -203,8 +204,8 @@ void RecordNvFleetDownload(Session& session, const std::vector<std::string>& okL
 }
 
 std::string NvPlanSummary(const NvPlan& plan) {
-    return FormatText(msg::kNvDownloadSummary, plan.Defined(), plan.Unchanged(), plan.Deleted(),
-                      plan.NvWrites());
+    return FormatText(CountedText(msg::kNvDownloadSummary, plan.NvWrites()), plan.Defined(),
+                      plan.Unchanged(), plan.Deleted(), plan.NvWrites());
 }
 
 }  // namespace stampa

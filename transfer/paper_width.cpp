@@ -29,7 +29,8 @@ bool AcceptWidths(const Session& session, const std::vector<WideLogo>& wide) {
         ShowInformation(session, FormatText(msg::kRefuseWiderThanPaper, lines.c_str()));
         return false;
     }
-    return AskOkCancel(session, FormatText(msg::kAskWiderThanPaper, lines.c_str()));
+    return AskOkCancelAfterWarning(session, FormatText(msg::kWiderThanPaperLines, lines.c_str()),
+                                   msg::kAskContinue);
 }
 
 std::string WiderThanPaperText(const LogoStore& store, int width) {

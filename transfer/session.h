@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/operator.h"
+#include "link/link_open.h"
 #include "link/link_state.h"
 #include "logos/logo_store.h"
 #include "transfer/download_worker.h"
@@ -82,6 +83,11 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // record of what was sent (the default). stampa-cli's per-printer jobs
     // leave it to the command, which writes them once every printer is done.
     std::atomic<bool> KeepNvListFile{true};
+
+    // The settings the connect workflow last opened a link with, so a lost
+    // link can be opened again as it was. Written and read on the
+    // user-interface thread.
+    std::optional<LinkSettings> ConnectedLink;
 
     DownloadWorker& Worker() { return worker_; }
 

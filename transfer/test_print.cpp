@@ -45,7 +45,8 @@ bool WidthsAccepted(const Session& session, const std::vector<TestPrintLogo>& lo
     return AcceptWidths(session, WiderThanPaper(session, entries, factor));
 }
 
-bool SendAll(PortHandleValue handle, const std::vector<RowImage>& images, int mode, bool label) {
+bool SendAll(PortHandleValue handle, const std::vector<RowImage>& images, int mode, bool label,
+             bool cut) {
     for (std::size_t i = 0; i < images.size(); ++i) {
         if (label && (!SendLogoLabel(handle, static_cast<int>(i) + 1) || SendLineFeed(handle) == 0))
             return false;
@@ -58,6 +59,9 @@ bool SendAll(PortHandleValue handle, const std::vector<RowImage>& images, int mo
         if (SendLineFeed(handle) == 0)
             return false;
     }
+    // The receipt is finished: fed past the cutter and cut, not left inside.
+    if (cut && !Send(handle, FeedAndCutCommand()))
+        return false;
     return PortFlush(handle) != 0;
 }
 
@@ -104,7 +108,8 @@ bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mo
         return false;
     const PortHandleValue handle = session.PortHandle;
     return SendInSpoolerDocument(handle, session.PrintDocInfo, [&] {
-        const bool sent = SendAll(handle, *images, mode, label);
+        const bool sent =
+            SendAll(handle, *images, mode, label, session.PrinterCuts && !session.NoCut);
         if (sent) {
             ReportOutcome(session, FormatText(msg::kTestPrintedFormat, Names(logos).c_str()));
         } else {

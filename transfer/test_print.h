@@ -25,7 +25,8 @@ struct TestPrintLogo {
 std::optional<std::vector<Bytes>> RasterBands(const RowImage& image, int mode);
 
 // Prints each logo (under "=============== LOGO n" with `label`), each
-// followed by LF, inside one spooler document on that link. Refused as a
+// followed by LF, then feeds to the cutting position and cuts where the
+// printer has a cutter (PrinterCuts), inside one spooler document on that link. Refused as a
 // print is: without a link ("请先设置通讯端口!"), while a download sends
 // ("位图正在下载!"), or after the paper-width question. Reports
 // "已试打印 a.png、b.png" or "通讯失败" on the status line; true when every

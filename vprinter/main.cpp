@@ -121,7 +121,9 @@ int main(int argc, char** argv) {
                    "Create a simulated parallel port at FILE (DLPORTIO_SIM)");
     cli.add_option("--state", options.statePath,
                    "File keeping the FLASH logos and NV graphics between runs");
-    cli.add_option("--out", options.outDir, "Folder for receipt-NNNN.png and .txt")
+    cli.add_option(
+           "--out", options.outDir,
+           "Folder for receipt-NNNN.png and .txt, and commands.log (what each connection sent)")
         ->capture_default_str();
     cli.add_option("--paper-width", options.printer.paperWidth,
                    "Paper width in dots (576, or 384 for 58 mm)")

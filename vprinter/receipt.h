@@ -21,7 +21,15 @@ struct ReceiptItem {
 struct Receipt {
     std::vector<ReceiptItem> items;
     std::vector<std::string> log;
-    bool HasContent() const { return !items.empty(); }
+    // Something was printed: a logo or a line with text. Paper fed by line
+    // feeds alone (a connection's test, a status question) makes no receipt.
+    bool HasContent() const {
+        for (const ReceiptItem& item : items) {
+            if (item.kind == ReceiptItem::Kind::Logo || !item.text.empty())
+                return true;
+        }
+        return false;
+    }
 };
 
 }  // namespace vprinter

@@ -24,14 +24,18 @@ namespace {
 // One connection's byte stream through its own session, with the fault switches.
 class Connection {
   public:
+    // `journal` (may be null) gets every line the session logs, and a line
+    // at the connection's end: what the printer received, printed or not.
     Connection(std::string name, PrinterState& state, const ServerOptions& options,
                std::function<void(Receipt&&)> receiptDone,
-               std::function<void(const std::vector<std::uint8_t>&)> reply)
+               std::function<void(const std::vector<std::uint8_t>&)> reply, std::FILE* journal)
         : name_(std::move(name)),
           options_(options),
+          journal_(journal),
           session_(state, std::move(reply), std::move(receiptDone),
                    [this](const std::string& line) {
                        std::fprintf(stderr, "[%s] %s\n", name_.c_str(), line.c_str());
+                       Journal(line);
                    }) {}
 
     // How many bytes the connection may still read (the stall limit).
@@ -61,9 +65,19 @@ class Connection {
         }
         return false;
     }
-    void End() { session_.End(); }
+    void End() {
+        session_.End();
+        Journal(kConnectionEnded);
+    }
 
   private:
+    void Journal(const std::string& line) {
+        if (journal_ == nullptr)
+            return;
+        std::fprintf(journal_, "[%s] %s\n", name_.c_str(), line.c_str());
+        std::fflush(journal_);
+    }
+
     void Feed(const std::uint8_t* bytes, std::size_t n, std::FILE* capture) {
         if (capture != nullptr && n > 0) {
             std::fwrite(bytes, 1, n, capture);
@@ -75,6 +89,7 @@ class Connection {
 
     std::string name_;
     const ServerOptions& options_;
+    std::FILE* journal_;
     Session session_;
     long long received_ = 0;
 };
@@ -157,6 +172,7 @@ class Server {
     std::vector<std::unique_ptr<TcpEndpoint>> listeners_;
     std::list<TcpClient> clients_;
     std::FILE* capture_ = nullptr;
+    std::FILE* journal_ = nullptr;  // <out>/commands.log
     int nextReceipt_ = 1;
 };
 
@@ -171,7 +187,7 @@ std::unique_ptr<Connection> Server::NewConnection(
     const std::string& name, std::function<void(const std::vector<std::uint8_t>&)> reply) {
     return std::make_unique<Connection>(
         name, state_, options_, [this](Receipt&& r) { ReceiptDone(std::move(r)); },
-        std::move(reply));
+        std::move(reply), journal_);
 }
 
 void Server::ReceiptDone(Receipt&& receipt) {
@@ -195,6 +211,7 @@ bool Server::Start() {
     if (!options_.capturePath.empty()) {
         capture_ = std::fopen(options_.capturePath.c_str(), "ab");
     }
+    journal_ = std::fopen((std::filesystem::path(options_.outDir) / kJournalFile).c_str(), "a");
     for (const std::string& path : options_.serialLinks) {
         Pty pty{std::make_unique<PtyEndpoint>(path), nullptr};
         if (!pty.end->Open())
@@ -254,6 +271,8 @@ void Server::Stop() {
     clients_.clear();
     if (capture_ != nullptr)
         std::fclose(capture_);
+    if (journal_ != nullptr)
+        std::fclose(journal_);
 }
 
 void Server::ServePty(Pty& pty) {

@@ -12,7 +12,7 @@ namespace vprinter {
 struct ServerOptions {
     PrinterOptions printer;
     std::string statePath;                 // FLASH logos kept here
-    std::string outDir = ".";              // receipts go here
+    std::string outDir = ".";              // receipts, and the journal of commands, go here
     std::vector<std::string> serialLinks;  // pseudo-terminals linked at these paths
     std::vector<std::string> usbDevices;   // FIFOs at these paths (DIR/lpN)
     std::vector<std::string> tcpListen;    // [HOST:]PORT
@@ -21,6 +21,13 @@ struct ServerOptions {
     long long dropAfter = -1;              // close a connection after this many bytes
     std::string capturePath;               // every received byte is appended here
 };
+
+// In the receipts' folder: every command each connection sent, logged as
+// the receipts' logs are, "[usb DEVICE] FS q 2", whether anything was printed
+// or not (a receipt is written only for what was printed); each connection
+// ends with the line kConnectionEnded.
+inline constexpr const char* kJournalFile = "commands.log";
+inline constexpr const char* kConnectionEnded = "--- end of connection";
 
 // Runs until SIGINT or SIGTERM. The exit status.
 int RunServer(const ServerOptions& options);

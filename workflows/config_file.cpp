@@ -31,6 +31,11 @@ int Number(const Profile& p, const char* section, const char* key, int fallback)
     return static_cast<int>(std::strtol(s->second.at(key).c_str(), nullptr, 10));
 }
 
+bool Names(const Profile& p, const char* section, const char* key) {
+    const auto s = p.find(section);
+    return s != p.end() && s->second.find(key) != s->second.end();
+}
+
 }  // namespace
 
 int Configuration::DefaultModelIndex() const {
@@ -66,10 +71,12 @@ Configuration ReadConfiguration(const std::string& path) {
         const std::string section = "Pos" + std::to_string(i);
         c.models.push_back({Text(profile, section.c_str(), "Name", "RP-820"),
                             Number(profile, section.c_str(), "Width", 1),
-                            Text(profile, section.c_str(), "Profile", "")});
+                            Text(profile, section.c_str(), "Profile", ""),
+                            Number(profile, section.c_str(), "Cutter", 1) != 0});
     }
     c.networkHost = Text(profile, "Network", "Host", "");
     c.networkPort = Number(profile, "Network", "Port", kDefaultNetworkPort);
+    c.networkPortGiven = Names(profile, "Network", "Port");
     c.language = Text(profile, "Common", "Language", "");
     return c;
 }

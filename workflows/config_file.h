@@ -17,6 +17,7 @@ struct PrinterModelEntry {
     std::string name;     // [Pos<i>] Name, default "RP-820"
     int width = 1;        // [Pos<i>] Width: the paper's dots; 1 (the default) or less: not given
     std::string profile;  // [Pos<i>] Profile: a printer profile's id (printer_profiles.h)
+    bool cutter = true;   // [Pos<i>] Cutter: 0 for a printer without a cutter
 };
 
 struct Configuration {
@@ -26,7 +27,8 @@ struct Configuration {
     std::vector<PrinterModelEntry> models;  // [Pos1] .. [Pos<Number>], at most 100
     std::string networkHost;                // [Network] Host: the network printer's address
     int networkPort = 9100;                 // [Network] Port
-    std::string language;                   // [Common] Language: "zh", "en" or empty
+    bool networkPortGiven = false;  // the file names the port (it wins over a remembered one)
+    std::string language;           // [Common] Language: "zh", "en" or empty
 
     // Position in `models` of the model selected at start: DefaultNumber - 1,
     // or the first model when DefaultNumber lies outside 1..Number.

@@ -30,6 +30,7 @@ namespace {
 void Publish(Session& session, const std::string& model, const LinkSettings& settings,
              PortHandleValue handle) {
     session.PortHandle = handle;
+    session.ConnectedLink = settings;
     session.PortKind = settings.kind;
     session.PortConfigured = true;
     session.PrinterModel = model;
@@ -68,6 +69,7 @@ void UseModelPaper(Session& session) {
                                           session.PrinterModel, session.PaperProfile);
     session.PaperDots = paper.dots.value_or(0);
     session.PrinterNvGraphics = paper.graphics;
+    session.PrinterCuts = paper.cutter;
 }
 
 std::vector<std::string> ChooseDriverLink(const Session& session,
@@ -82,6 +84,19 @@ std::vector<std::string> ChooseDriverLink(const Session& session,
 
 std::vector<int> ChooseUsbLink() {
     return UsbProbeDevices();
+}
+
+bool LinkLost(const Session& session) {
+    return session.PortConfigured && session.ConnectedLink && !PortOpen(session.PortHandle);
+}
+
+bool ReconnectIfLost(Session& session) {
+    if (!LinkLost(session))
+        return true;
+    if (!AskOkCancel(session, msg::kAskReconnect))
+        return false;
+    const LinkSettings settings = *session.ConnectedLink;
+    return Connect(session, session.PrinterModel, settings) == LinkOpenResult::Opened;
 }
 
 LinkOpenResult Connect(Session& session, const std::string& model, const LinkSettings& settings) {

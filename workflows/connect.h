@@ -47,4 +47,14 @@ std::vector<int> ChooseUsbLink();
 // whenever a link was chosen.
 LinkOpenResult Connect(Session& session, const std::string& model, const LinkSettings& settings);
 
+// The link Connect opened has closed since (a job's write failed and the
+// link gave up): the pages show it as lost, not as connected.
+bool LinkLost(const Session& session);
+
+// Before a job on a lost link: asks once whether to connect again with the
+// same model and settings, and does. True when the job may go on (the link
+// was not lost, or it is open again); false when declined or the connection
+// failed (Connect has said why).
+bool ReconnectIfLost(Session& session);
+
 }  // namespace stampa

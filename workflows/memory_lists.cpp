@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/messages.h"
+#include "common/operator.h"
 #include "common/text_format.h"
 #include "link/link_state.h"
 #include "link/port.h"
@@ -23,9 +24,14 @@ MemoryListing Listing(Memory memory, std::vector<LogoEntry> entries,
     std::int64_t sum = 0;
     for (const LogoEntry& e : entries)
         sum += e.size;
+    const MemoryDescriptor& d = Describe(memory);
     MemoryListing listing;
     listing.numbers = std::move(numbers);
-    listing.sizeText = FormatText(TextsOf(memory).sizeFormat, KiloBytes(sum));
+    // The figures the capacity check uses, so the line and a refusal agree.
+    const auto use = static_cast<long long>(CapacityUse(d, static_cast<int>(entries.size()), sum));
+    listing.sizeText = d.capacity > 0
+                           ? FormatText(d.texts.sizeFormat, use, static_cast<long long>(d.capacity))
+                           : FormatText(d.texts.sizeFormat, static_cast<long long>(sum));
     listing.countText = FormatText(TextsOf(memory).countFormat, static_cast<int>(entries.size()));
     listing.entries = std::move(entries);
     return listing;
@@ -70,8 +76,8 @@ MemoryListing DownloadListing(const Session& session, Memory memory) {
             FormatText(msg::kEstimateFormat, EstimatedDownloadSeconds(session, memory));
     }
     if (Describe(memory).addressedByKey && session.NvCapacityTotal >= 0) {
-        listing.sizeText = FormatText(msg::kNvFreeOfTotalFormat, KiloBytes(session.NvCapacityFree),
-                                      KiloBytes(session.NvCapacityTotal));
+        listing.sizeText = FormatText(msg::kNvFreeOfTotalFormat, session.NvCapacityFree.load(),
+                                      session.NvCapacityTotal.load());
     }
     return listing;
 }
@@ -126,6 +132,29 @@ std::vector<int> RowsOfLogoNumbers(const Session& session, Memory memory,
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+std::vector<int> UnlistedLogoNumbers(const Session& session, Memory memory,
+                                     const std::vector<int>& numbers) {
+    const auto listed = static_cast<int>(PrintListing(session, memory).entries.size());
+    std::vector<int> unlisted;
+    for (int number : numbers) {
+        const std::vector<int> rows = RowsOfLogoNumbers(session, memory, {number});
+        if (rows.empty() || rows.front() < 0 || rows.front() >= listed)
+            unlisted.push_back(number);
+    }
+    return unlisted;
+}
+
+bool LogoNumbersListed(const Session& session, Memory memory, const std::vector<int>& numbers) {
+    const std::vector<int> unlisted = UnlistedLogoNumbers(session, memory, numbers);
+    for (int number : unlisted) {
+        ShowInformation(session,
+                        Describe(memory).addressedByKey
+                            ? FormatText(msg::kNvKeyNotInPrinter, NvKeyOf(number).c_str())
+                            : FormatText(msg::kLogoNumberNotStored, TextsOf(memory).name, number));
+    }
+    return unlisted.empty();
 }
 
 }  // namespace stampa

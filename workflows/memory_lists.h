@@ -48,4 +48,13 @@ MemoryListing PrintListing(const Session& session, Memory memory);
 std::vector<int> RowsOfLogoNumbers(const Session& session, Memory memory,
                                    const std::vector<int>& numbers);
 
+// The numbers of `numbers` that name no row of the memory's list: an NV key
+// the printer did not report, a FLASH or RAM number past the logos stored.
+std::vector<int> UnlistedLogoNumbers(const Session& session, Memory memory,
+                                     const std::vector<int>& numbers);
+
+// True when every number names a listed logo; otherwise each one that does not
+// is named to the operator ("NV图形 07 不在打印机中。") and nothing should be printed.
+bool LogoNumbersListed(const Session& session, Memory memory, const std::vector<int>& numbers);
+
 }  // namespace stampa

@@ -1,6 +1,7 @@
 #include "workflows/pick.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,8 +18,10 @@
 namespace stampa {
 namespace {
 
+// The first check says why a file cannot be opened; the second would only
+// say it again.
 bool IsLogoFile(const Session& session, const std::string& path) {
-    return IsMonoBitmap(path, session) || IsTrueColorBitmap(path, session);
+    return IsMonoBitmap(path, session) || IsTrueColorBitmap(path);
 }
 
 // A file the BMP checks decide about: a BMP of 1 or 24 bits, or no picture
@@ -46,7 +49,10 @@ void RefusePicture(const Session& session, const std::string& file, const Import
         ShowInformation(session, FormatText(msg::kPictureTooManyPixels, name.c_str(),
                                             o.claimedWidth, o.claimedHeight));
     else if (o.error == PictureError::TooLargeForALogo)
-        ShowInformation(session, msg::kImageTooLarge);
+        ShowInformation(session, FormatText(msg::kPictureTooLargeForALogo, name.c_str(),
+                                            static_cast<long long>(o.claimedWidth),
+                                            static_cast<long long>(o.claimedHeight), kMaxLogoWidth,
+                                            kMaxLogoHeight));
     else if (o.error == PictureError::Unsupported)
         ShowInformation(session, FormatText(msg::kPictureUnsupported, name.c_str()));
     else if (o.notWritten)
@@ -55,13 +61,58 @@ void RefusePicture(const Session& session, const std::string& file, const Import
         ShowInformation(session, FormatText(msg::kPictureDamaged, name.c_str()));
 }
 
+// A file that is missing, or cannot be read at all (a folder, no
+// permission), is named once with its cause; a BMP larger than any logo is
+// named with its size and the limit. True when the operator was told.
+bool RefusedBeforeReading(const Session& session, const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        ShowInformation(session, FormatText(msg::kPictureMissing, name.c_str()));
+        return true;
+    }
+    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path).is_open()) {
+        ShowInformation(session, FormatText(msg::kPictureCannotOpen, name.c_str()));
+        return true;
+    }
+    const auto h = ReadBitmapHeader(path);
+    if (h && h->fileType == kBitmapFileType && (h->bitCount == 1 || h->bitCount == 24) &&
+        (h->width > kMaxLogoWidth || std::llabs(std::int64_t{h->height}) > kMaxLogoHeight)) {
+        ShowInformation(session,
+                        FormatText(msg::kPictureTooLargeForALogo, name.c_str(),
+                                   static_cast<long long>(h->width),
+                                   static_cast<long long>(std::llabs(std::int64_t{h->height})),
+                                   kMaxLogoWidth, kMaxLogoHeight));
+        return true;
+    }
+    return false;
+}
+
 // The file the logo is read from: the BMP picked, or another picture's 24-bit
-// BMP in the cache. Nothing when refused, after the operator was told why.
-std::optional<std::string> LogoFileOf(const Session& session, const std::string& path) {
+// BMP in the cache. Nothing when refused; `told` says whether the operator
+// has been told why already.
+std::optional<std::string> LogoFileOf(const Session& session, const std::string& path, bool& told) {
+    told = true;
+    if (RefusedBeforeReading(session, path))
+        return std::nullopt;
     if (ForTheBmpChecks(path)) {
-        if (!IsLogoFile(session, path))
+        if (!IsLogoFile(session, path)) {
+            told = false;  // a BMP of another kind, or no picture: the caller's hint
             return std::nullopt;
-        return path;
+        }
+        if (!IsTrueColorBitmap(path))
+            return path;  // 1-bit: sent as it is, nothing is made of it
+        // A 24-bit BMP is converted from a copy in the cache, so the
+        // conversions land there and not among the operator's pictures.
+        const std::string cache = PictureCacheFolder(session.StartDirectory);
+        if (std::filesystem::path(path).parent_path() == std::filesystem::path(cache))
+            return path;
+        const ImportOutcome copied = CopyIntoCache(path, cache);
+        if (!copied.Ok()) {
+            RefusePicture(session, path, copied);
+            return std::nullopt;
+        }
+        return copied.path;
     }
     const ImportOutcome imported = ImportPicture(path, PictureCacheFolder(session.StartDirectory));
     if (!imported.Ok()) {
@@ -137,9 +188,10 @@ PickOutcome PickLogos(Session& session, const std::vector<std::string>& files, b
             outcome.alreadyPicked.push_back(std::filesystem::path(path).filename().string());
             continue;
         }
-        const std::optional<std::string> logo = LogoFileOf(session, path);
+        bool told = false;
+        const std::optional<std::string> logo = LogoFileOf(session, path, told);
         if (!logo) {
-            if (ForTheBmpChecks(path))
+            if (!told)
                 ShowInformation(session, msg::kNotABitmapForUs);
             outcome.refused.push_back(file);
             continue;
@@ -149,8 +201,11 @@ PickOutcome PickLogos(Session& session, const std::vector<std::string>& files, b
     }
     session.LogosPicked = true;
     session.CurrentLogo = session.SelectedCount >= 1 ? 0 : -1;
+    // A new pick says what it left out, or clears what the last one said.
     if (!outcome.alreadyPicked.empty())
         ReportAlreadyPicked(session, outcome.alreadyPicked);
+    else if (oncePerFile)
+        ReportOutcome(session, std::string());
     return outcome;
 }
 
@@ -173,6 +228,7 @@ RemoveOutcome RemoveLogos(Session& session, std::vector<int> rows) {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         RemoveRow(session, *it);
     }
+    ReportOutcome(session, std::string());  // what the last pick said is past
     return RemoveOutcome::Removed;
 }
 

@@ -9,6 +9,7 @@
 #include "logos/stored_list.h"
 #include "transfer/session.h"
 #include "transfer/test_print.h"
+#include "workflows/connect.h"
 
 namespace stampa {
 
@@ -49,16 +50,28 @@ std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, 
         list.GetPath(index), fitPaper ? session.PaperDots : 0, method, contrast, brightness);
     list.SetMode(index, method);
     list.SetConvertedPath(index, conversion.outputPath);
+    list.SetFitted(index, fitPaper);
+    if (&list == &session.SelectedLogos && !conversion.outputPath.empty()) {
+        // The logo's size is what the download will send: a fitted logo is
+        // checked against the paper and the capacity at its new width.
+        const std::uint32_t before = list.GetSize(index);
+        ReadBitmapGeometry(list, index, true);
+        session.SelectedBytes = session.SelectedBytes +
+                                static_cast<std::int32_t>(list.GetSize(index)) -
+                                static_cast<std::int32_t>(before);
+    }
     return conversion;
 }
 
 bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast, int brightness,
-                          bool fitPaper) {
+                          bool fitPaper, int mode) {
     CLogoList& list = PreviewList(session);
     if (index < 0 || index >= list.Count()) {
         ShowInformation(session, msg::kSelectLogosToPrint);
         return false;
     }
+    if (!ReconnectIfLost(session))
+        return false;
     std::string path = list.GetPath(index);
     if (!IsMonoBitmap(path, session)) {
         const auto conversion = ConvertForPreview(
@@ -67,7 +80,7 @@ bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast,
             return false;
         path = conversion->outputPath;
     }
-    return TestPrint(session, {{list.GetName(index), path}}, kNormalSize, false);
+    return TestPrint(session, {{list.GetName(index), path}}, mode, false);
 }
 
 void ShowAsPicked(Session& session, int index) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pixmelt/pixmelt_binding.h"
+#include "protocol/commands.h"
 #include "transfer/session.h"
 
 namespace stampa {
@@ -26,7 +27,9 @@ void LoadStoredListIfNeeded(Session& session);
 // in the logo's record. Refused with "位图正在下载!" (nothing converted) while
 // a download is sending the picked logos.
 // With `fitPaper` a logo wider than the session's paper (PaperDots) is first
-// scaled down to it (logos/fit_width.h) and the scaled picture converted.
+// scaled down to it (logos/fit_width.h) and the scaled picture converted; the
+// choice is kept with the logo (its `fitted`), and a picked logo's width,
+// height and size become the converted file's, which the download sends.
 std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, int method,
                                                    int contrast, int brightness,
                                                    bool fitPaper = false);
@@ -40,9 +43,9 @@ PixmeltConversion FitAndConvert(const std::string& path, int dots, int method, i
 // A test print of logo `index` of the preview list as the preview shows it
 // converted (transfer/test_print.h): a 1-bit logo as it is; another converted
 // with `method` (Dither M3 when none is chosen), contrast and brightness,
-// fitted to the paper with `fitPaper`. Normal size, no label.
+// fitted to the paper with `fitPaper`; printed at ScalingMode `mode`, no label.
 bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast, int brightness,
-                          bool fitPaper);
+                          bool fitPaper, int mode = kNormalSize);
 
 // The logo is shown as picked: its record's conversion mode goes back to 0.
 void ShowAsPicked(Session& session, int index);

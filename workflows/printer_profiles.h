@@ -18,6 +18,7 @@ struct ModelPaper {
     std::optional<int> dots;       // printable width; nullopt: no width check
     std::optional<bool> graphics;  // NV graphics; nullopt: not known (allowed)
     std::optional<double> widthMm;
+    bool cutter = true;  // Stampa.ini's Cutter=0: the printer cannot cut
 };
 
 // The paper of `model`: `profileId` when given (stampa-cli --profile), else
@@ -25,5 +26,27 @@ struct ModelPaper {
 // the model; a Width= above 1 overrides the dots (not with `profileId`).
 ModelPaper PaperOfModel(const ProfileDatabase& database, const Configuration& configuration,
                         const std::string& model, const std::string& profileId = {});
+
+// A model or profile name that names nothing known, with the known names
+// nearest to it (at most three, closest first; none when nothing is close).
+struct UnknownName {
+    std::string value;
+    std::vector<std::string> nearest;
+};
+
+// `model` (when given) must be a model of `configuration` or a profile's id,
+// and `profileId` (when given) a profile's id: a mistyped name would
+// otherwise turn the paper-width checks off, or start records of a model
+// that does not exist.
+std::optional<UnknownName> UnknownModel(const ProfileDatabase& database,
+                                        const Configuration& configuration,
+                                        const std::string& model);
+std::optional<UnknownName> UnknownProfile(const ProfileDatabase& database,
+                                          const std::string& profileId);
+
+// The models of `configuration` whose Profile= names no profile of
+// `database`, each as "MODEL: PROFILE", in the file's order.
+std::vector<std::string> ModelsWithUnknownProfiles(const ProfileDatabase& database,
+                                                   const Configuration& configuration);
 
 }  // namespace stampa

@@ -82,18 +82,18 @@ TEST_F(CliTest, DownloadThreeThenPrintTwoDoubleUnderLabels) {
     auto printer = StartPrinter();
     const CliRun download = Cli("download --link usb:0 --memory flash --yes a.bmp b.bmp c.bmp");
     ASSERT_EQ(download.status, 0) << download.err;
-    EXPECT_NE(download.err.find("下载所选位图到FLASH.\n继续吗?"), std::string::npos);
+    EXPECT_EQ(download.err.find("继续吗"), std::string::npos) << "--yes asks nothing";
     EXPECT_NE(download.err.find("sent 3/3"), std::string::npos) << download.err;
-    // The download's connection ends its receipt (the blank line of the link
-    // test) once the printer sees the device closed; a FIFO cannot tell two
-    // writers apart, so wait for that before the next connection.
-    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.txt")));
+    // A FIFO cannot tell two writers apart: wait until the printer saw the
+    // download's connection end. It printed nothing, so it made no receipt.
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForConnectionsEnded(dir.File("out"), 1));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/receipt-0001.txt")));
 
     const CliRun print =
         Cli("print --link usb:0 --memory flash --logos 2,3 --scale double --label");
     ASSERT_EQ(print.status, 0) << print.err;
-    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0002.txt")));
-    const std::string log = ReadText(dir.File("out/receipt-0002.txt"));
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.txt")));
+    const std::string log = ReadText(dir.File("out/receipt-0001.txt"));
     const auto label2 = log.find("TEXT \"=============== LOGO 2\"");
     const auto logo2 = log.find("FS p 2 3");
     const auto label3 = log.find("TEXT \"=============== LOGO 3\"");
@@ -126,9 +126,7 @@ TEST_F(CliTest, DownloadAndPrintOverTheSerialLink) {
     std::string log;
     for (int i = 0; i < 500 && log.find("FF") == std::string::npos; ++i) {
         usleep(10000);
-        log.clear();
-        for (int n = 1; n <= 2; ++n)
-            log += ReadText(dir.File("out/receipt-000" + std::to_string(n) + ".txt"));
+        log = VirtualPrinterProcess::Journal(dir.File("out"));
     }
     EXPECT_NE(log.find("FS p 1 0"), std::string::npos) << log;
     EXPECT_NE(log.find("FS p 2 0"), std::string::npos) << log;
@@ -177,7 +175,7 @@ TEST_F(CliTest, LimitsAndCancelAreRefusals) {
     EXPECT_EQ(linkFirst.status, 0) << "--link takes one value; the files follow" << linkFirst.err;
     const CliRun unconfirmed = Cli("download --link usb:0 --memory flash a.bmp");
     EXPECT_EQ(unconfirmed.status, 1) << "no --yes and no terminal: Cancel";
-    const CliRun noFlash = Cli("print --link usb:0 --memory flash --model Unknown");
+    const CliRun noFlash = Cli("print --link usb:0 --memory flash --model TM-T88V");
     EXPECT_EQ(noFlash.status, 1);
     EXPECT_NE(noFlash.err.find("请先将位图下载到FLASH!"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820")));
@@ -271,7 +269,7 @@ TEST_F(CliTest, DroppedOrStalledConnectionIsACommunicationFailure) {
             Cli("download --link usb:0 --memory flash --yes big.bmp big.bmp big.bmp");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(run.status, 3);
-        EXPECT_NE(run.err.find("通讯失败，请重试!\n" + dir.File("lp0") + ": sending failed: "),
+        EXPECT_NE(run.err.find("通讯失败，请重试!\n" + dir.File("lp0") + "：发送失败"),
                   std::string::npos)
             << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820")));
@@ -306,10 +304,11 @@ TEST_F(CliTest, PicturesDownloadAndPrintDirectlyOverUsbAndTheNetwork) {
         ASSERT_EQ(direct.status, 0) << direct.err;
         EXPECT_EQ(direct.out, "已试打印 logo.png、photo.jpg\n");
     }
-    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0002.txt")));
+    // The NV download printed nothing: the USB printer's first receipt is the test print.
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.txt")));
     ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("net/receipt-0001.txt")));
     for (const std::string& log :
-         {ReadText(dir.File("out/receipt-0002.txt")), ReadText(dir.File("net/receipt-0001.txt"))}) {
+         {ReadText(dir.File("out/receipt-0001.txt")), ReadText(dir.File("net/receipt-0001.txt"))}) {
         EXPECT_NE(log.find("GS v 0 3 32x20"), std::string::npos) << log;
         EXPECT_NE(log.find("GS v 0 3 24x16"), std::string::npos) << "the JPEG turned upright";
         EXPECT_EQ(log.find("NV DEFINE"), std::string::npos) << "nothing stored";
@@ -407,8 +406,8 @@ TEST_F(CliTest, ManyPrintersAtOnceEachReportedAndTheFileOnlyWhenAllSucceeded) {
         ok += line.find("  ok  ") != std::string::npos;
     EXPECT_EQ(ok, 4) << five.out;
     EXPECT_NE(five.out.find(
-                  "tcp:127.0.0.1:1  通讯失败.请检查打印机是否与通讯端口正确连接。 (127.0.0.1:1: "
-                  "opening failed: Connection refused"),
+                  "tcp:127.0.0.1:1  通讯失败.请检查打印机是否与通讯端口正确连接。 (127.0.0.1:1："
+                  "打开失败 — 打印机拒绝连接"),
               std::string::npos)
         << five.out;
     EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820"))) << "not every printer has the logos";
@@ -444,18 +443,10 @@ TEST_F(CliTest, ManyPrintersAtOnceEachReportedAndTheFileOnlyWhenAllSucceeded) {
     EXPECT_EQ(print.status, 0) << print.out << print.err;
     for (int i = 0; i < 2; ++i) {
         const std::string receipts = dir.File("out" + std::to_string(i));
-        ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(receipts + "/receipt-0003.txt")) << i;
-        EXPECT_NE(ReadText(receipts + "/receipt-0003.txt").find("FS p 2 0"), std::string::npos);
+        // The downloads printed nothing: the print is the first receipt.
+        ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(receipts + "/receipt-0001.txt")) << i;
+        EXPECT_NE(ReadText(receipts + "/receipt-0001.txt").find("FS p 2 0"), std::string::npos);
     }
-}
-
-// Every receipt log of a folder, in order.
-std::string AllReceiptLogs(const std::string& folder) {
-    std::string logs;
-    for (int n = 1; std::filesystem::exists(folder + "/receipt-000" + std::to_string(n) + ".txt");
-         ++n)
-        logs += ReadText(folder + "/receipt-000" + std::to_string(n) + ".txt");
-    return logs;
 }
 
 TEST_F(CliTest, NvGraphicsDownloadPrintAndDeleteOnEveryLink) {
@@ -493,21 +484,21 @@ TEST_F(CliTest, NvGraphicsDownloadPrintAndDeleteOnEveryLink) {
                   std::string::npos)
             << again.out;
         // On USB one FIFO carries every connection: let the printer see each end.
-        const auto settle = [&](int receipts) {
+        int connections = 2;
+        const auto settle = [&] {
             if (c.printer.front() == "--usb")
-                VirtualPrinterProcess::WaitForFile(out + "/receipt-000" + std::to_string(receipts) +
-                                                   ".txt");
+                VirtualPrinterProcess::WaitForConnectionsEnded(out, connections++);
         };
-        settle(1);
+        settle();
         ASSERT_EQ(Cli("print" + link + " --memory nv --label --logos 3").status, 0);
-        settle(2);
+        settle();
         ASSERT_EQ(Cli("nv delete" + link + " --logos 1 --yes").status, 0);
         EXPECT_NE(Cli("list").out.find("RP-820: 2 logos in NV graphics"), std::string::npos);
-        settle(3);
+        settle();
         ASSERT_EQ(Cli("print" + link + " --memory nv").status, 0);
         std::string log;
         for (int i = 0; i < 500; ++i, usleep(10000)) {
-            log = AllReceiptLogs(out);
+            log = VirtualPrinterProcess::Journal(out);
             const auto deleted = log.find("NV DELETE 01");
             if (deleted != std::string::npos &&
                 log.find("NV PRINT 02", deleted) != std::string::npos)
@@ -559,7 +550,8 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
     const CliRun absent = Cli("download --link usb:7 --memory flash --yes a.bmp");
     EXPECT_EQ(absent.status, 3);
     EXPECT_NE(absent.err.find("通讯失败.请检查打印机是否与通讯端口正确连接。\n" + dir.File("lp7") +
-                              ": opening failed: No such file or directory — no such device"),
+                              "：打开失败 — 没有此设备：打印机是否已连接并开机？"
+                              "（系统：No such file or directory）"),
               std::string::npos)
         << absent.err;
     EXPECT_EQ(Cli("download --link usb:9 --memory flash a.bmp").status, 2);
@@ -576,6 +568,30 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
     }
     const CliRun notBmp = Cli("download --link usb:0 --memory flash --yes cli.err");
     EXPECT_EQ(notBmp.status, 1);
+    // A mistyped profile or model: exit 2 before any link is tried (no
+    // printer is there, which would be 3) and before any file is written.
+    const CliRun profile =
+        Cli("download --link usb:0 --memory flash --yes --strict-width --profile TM-T88v5 a.bmp");
+    EXPECT_EQ(profile.status, 2);
+    EXPECT_NE(profile.err.find("--profile TM-T88v5: no such printer profile; the nearest known: "
+                               "TM-T88V"),
+              std::string::npos)
+        << profile.err;
+    std::ofstream(dir.File("Stampa.ini")) << "[Common]\nNumber=2\n[Pos1]\nName=RP-820\n"
+                                             "[Pos2]\nName=RP-900\n";
+    for (const char* command : {"download --link usb:0 --memory nv --yes --model RP-999 a.bmp",
+                                "print --link usb:0 --memory flash --model RP-999",
+                                "nv list --link usb:0 --model RP-999", "list --model RP-999"}) {
+        const CliRun model = Cli(command);
+        EXPECT_EQ(model.status, 2) << command;
+        EXPECT_NE(model.err.find("--model RP-999: no such printer model in Stampa.ini nor among "
+                                 "the profiles; the nearest known: RP-900, RP-820"),
+                  std::string::npos)
+            << model.err;
+    }
+    for (const char* left : {"RP-999", "RP-999.nv", "RP-999.nv.sent"})
+        EXPECT_FALSE(std::filesystem::exists(dir.File(left))) << left;
+    EXPECT_EQ(Cli("list --model RP-900").status, 0) << "a model of Stampa.ini";
 }
 
 TEST_F(CliTest, ConvertPrintsTheConvertedPath) {

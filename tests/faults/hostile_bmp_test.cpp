@@ -36,7 +36,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 enum class Outcome {
-    Refused,      // by the select page: "请选择单色位图或24真彩色位图 ."
+    Refused,  // by the select page: "请选择单色位图或24真彩色位图 ."
+    Oversized,  // by the select page, naming its size and the limit: "图片 … 为 W x H 像素，超过…"
     Damaged,      // brought in as a picture of another kind, refused: "图片 … 已损坏…"
     TooLarge,     // taken, then refused by the download: "位图太大!"
     FailsToSend,  // taken, but its pixels cannot be read at sending: "通讯失败，请重试!"
@@ -73,9 +74,9 @@ std::vector<Hostile> Corpus() {
     std::vector<Hostile> c = {
         {"huge-mono-claimed", test::BmpHeader(8184, 2304, 1), TooLarge},
         {"huge-rgb-claimed", test::BmpHeader(8184, 2304, 24), TooLarge},
-        {"enormous", test::BmpHeader(100000, 100000, 24), Refused},
-        {"width-int-max", test::BmpHeader(INT32_MAX, 1, 1), Refused},
-        {"height-int-min", test::BmpHeader(8, INT32_MIN, 24), Refused},
+        {"enormous", test::BmpHeader(100000, 100000, 24), Oversized},
+        {"width-int-max", test::BmpHeader(INT32_MAX, 1, 1), Oversized},
+        {"height-int-min", test::BmpHeader(8, INT32_MIN, 24), Oversized},
         {"width-negative", test::BmpHeader(-8, 8, 1), Refused},
         {"width-zero", test::BmpHeader(0, 8, 24), Refused},
         {"height-zero", test::BmpHeader(8, 0, 1), Refused},
@@ -127,6 +128,11 @@ void ExpectOutcome(const Session& session, const Hostile& h, bool taken,
             EXPECT_FALSE(taken);
             EXPECT_EQ(last, msg::kNotABitmapForUs);
             break;
+        case Outcome::Oversized:
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(shown.size(), 1u) << "no second hint";
+            EXPECT_NE(last.find("超过位图的上限 8184 x 2304"), std::string::npos) << last;
+            break;
         case Outcome::Damaged:
             EXPECT_FALSE(taken);
             EXPECT_EQ(last, FormatText(msg::kPictureDamaged, (h.name + ".bmp").c_str()));
@@ -136,9 +142,9 @@ void ExpectOutcome(const Session& session, const Hostile& h, bool taken,
             EXPECT_TRUE(taken);
             EXPECT_FALSE(session.FlashDownloaded);
             // A size refusal may say its numbers on a second line.
-            EXPECT_EQ(last.substr(0, last.find('\n')),
-                      h.expected == Outcome::TooLarge ? msg::kLogoTooLarge
-                                                      : msg::kCommunicationFailed);
+            EXPECT_EQ(last.substr(0, last.find('\n')), h.expected == Outcome::TooLarge
+                                                           ? msg::kLogoTooLarge
+                                                           : msg::kCommunicationFailed);
             break;
         case Outcome::Downloaded:
             EXPECT_TRUE(taken);
@@ -168,7 +174,7 @@ TEST(HostileFiles, RefusedOrHandledAndNothingWrittenElsewhere) {
     std::ofstream results(saved / "hostile-results.tsv");
     for (const Hostile& h : Corpus()) {
         SCOPED_TRACE(h.name);
-        Session session;  // each file in a session of its own
+        Session session;                           // each file in a session of its own
         session.StartDirectory = inputs.string();  // the picture cache goes beside the inputs
         session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
         const std::string path = (inputs / (h.name + ".bmp")).string();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/language.h"
 #include "link/port.h"
 #include "link/transport.h"
 
@@ -21,8 +22,8 @@ TEST(LinkError, EachCommonReasonGetsItsRemedy) {
         const char* expected;
     } cases[] = {
         {LinkStep::Open, ENOENT, "/dev/usb/lp7",
-         "/dev/usb/lp7: opening failed: No such file or directory — no such device: is the "
-         "printer plugged in and switched on?"},
+         "/dev/usb/lp7: opening failed — no such device: is the printer plugged in and switched "
+         "on? (system: No such file or directory)"},
         {LinkStep::Open, EACCES, "/dev/usb/lp0", "join the group 'lp'"},
         {LinkStep::Open, EACCES, "/dev/ttyS0", "join the group 'dialout'"},
         {LinkStep::Lock, EWOULDBLOCK, "/dev/ttyS0", "taking the device failed"},
@@ -33,6 +34,7 @@ TEST(LinkError, EachCommonReasonGetsItsRemedy) {
         {LinkStep::Write, ECONNRESET, "127.0.0.1:9100", "the device went away"},
         {LinkStep::Test, 0, "/dev/ttyS0", "the link test failed — the printer did not answer"},
     };
+    SetLanguage(Language::English);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_NE(DescribeLinkError({c.step, c.error, c.device, {}}).find(c.expected),
@@ -40,7 +42,12 @@ TEST(LinkError, EachCommonReasonGetsItsRemedy) {
             << DescribeLinkError({c.step, c.error, c.device, {}});
     }
     EXPECT_EQ(DescribeLinkError({LinkStep::Write, 0, "RP-820_Test", "client-error-not-found"}),
-              "RP-820_Test: sending failed: client-error-not-found");
+              "RP-820_Test: sending failed (system: client-error-not-found)");
+    // Stampa's own words in the language chosen, the system's after them as given.
+    SetLanguage(Language::Chinese);
+    EXPECT_EQ(DescribeLinkError({LinkStep::Open, ENOENT, "/dev/usb/lp7", {}}),
+              "/dev/usb/lp7：打开失败 — 没有此设备：打印机是否已连接并开机？"
+              "（系统：No such file or directory）");
 }
 
 // A connection whose writes fail with a broken pipe.

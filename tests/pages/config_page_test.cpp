@@ -129,6 +129,18 @@ TEST_F(ConfigPageTest, ModelsFromTheFileWithTheDefaultSelected) {
               (test::ShownMessage{MessageKind::Exclamation, "没有选择正确的通讯端口或驱动程序!"}));
 }
 
+TEST_F(ConfigPageTest, AnUnknownProfileInTheConfigurationFileIsNamed) {
+    std::ofstream(dir.File("Stampa.ini"))
+        << "[Common]\nNumber=2\n[Pos1]\nName=RP-820\nProfile=TM-T88V\n"
+           "[Pos2]\nName=RP-900\nProfile=TM-T88X\n";
+    page.Initialize();
+    EXPECT_EQ(
+        op.Shown(),
+        (std::vector<test::ShownMessage>{{MessageKind::Exclamation,
+                                          "Stampa.ini 中的打印机配置文件未知：RP-900: TM-T88X。"
+                                          "这些型号的纸宽不作检查。"}}));
+}
+
 TEST_F(ConfigPageTest, UsbListShowsThePresentDevicesAndOkOpensTheChosenOne) {
     test::FifoReader lp0(dir.File("lp0"));
     test::FifoReader lp2(dir.File("lp2"));
@@ -191,8 +203,7 @@ TEST_F(ConfigPageTest, SilentSerialPrinterFailsWithTheConnectionMessage) {
                                   "通讯失败.请检查打印机是否与通讯端口正确连接。"}));
     ASSERT_EQ(op.Details().size(), 1u) << "why, under the message";
     EXPECT_EQ(op.Details()[0], dir.File("config/stampa/ports/com1") +
-                                   ": the link test failed — the printer did not answer: check "
-                                   "the cable, power and the line settings");
+                                   "：连接测试失败 — 打印机没有应答：请检查电缆、电源和线路设置");
     EXPECT_FALSE(session.PortConfigured);
     EXPECT_EQ(session.PortHandle, kNoHandle);
     EXPECT_TRUE(Find<QPushButton>(&page, 1)->isEnabled());
@@ -284,6 +295,19 @@ TEST_F(ConfigPageTest, TheLastOkChoiceIsPreselectedAtTheNextStartAndNothingConne
     EXPECT_EQ(Find<QLineEdit>(&again, 1092)->text(), "1");
     EXPECT_FALSE(next.PortConfigured) << "nothing connects by itself";
     EXPECT_EQ(next.PortHandle, kNoHandle);
+
+    // What Stampa.ini names wins over what was remembered; the rest is remembered.
+    std::ofstream(dir.File("Stampa.ini"))
+        << "[Common]\nNumber=2\n[Pos1]\nName=RP-820\n[Pos2]\nName=RP-900\n"
+           "[Network]\nPort=9101\n";
+    QCoreApplication::setOrganizationName("Stampa");
+    Session third;
+    CConfigPage once{third};
+    once.Initialize();
+    QCoreApplication::setOrganizationName({});
+    EXPECT_EQ(Find<QLineEdit>(&once, 1092)->text(), "9101") << "Stampa.ini's port";
+    EXPECT_EQ(Find<QLineEdit>(&once, 1091)->text(), "127.0.0.1") << "no Host= in Stampa.ini";
+    EXPECT_EQ(Find<QComboBox>(&once, 1007)->currentText(), "19200");
 }
 
 TEST_F(ConfigPageTest, ANewConnectionSavesTheOldModelsListAndLoadsTheNewOnes) {

@@ -27,6 +27,7 @@
 #include "pages/config_page.h"
 #include "pages/download_page.h"
 #include "pages/file_dialog.h"
+#include "pages/logo_table.h"
 #include "pages/preview_page.h"
 #include "pages/print_page.h"
 #include "pages/select_page.h"
@@ -73,25 +74,30 @@ TEST_F(PageListsTest, DownloadPageNumbersByMemoryAndSumsInKiloBytes) {
     CDownloadPage page{session};
     page.OnShow();
     EXPECT_EQ(page.CountText(), "0 / 255");
-    EXPECT_EQ(page.SizeText(), "0 / 128 K Bytes");
+    EXPECT_EQ(page.SizeText(), "0 / 127000 字节");
     page.OnMemory(kRamMemory);
     EXPECT_EQ(page.CountText(), "0 / 8");
     Pick({1000, 1499, 1});
     page.OnMemory(kFlashMemory);
     EXPECT_EQ(Column(page.List(), 0), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(page.SizeText(), "3 / 128 K Bytes");
+    // The bytes the capacity check counts (the logos and their framing), against its limit.
+    EXPECT_EQ(page.SizeText(), "3015 / 127000 字节");
     Find<QRadioButton>(&page, 1044)->click();  // RAM renumbers at once
     EXPECT_EQ(Column(page.List(), 0), (QStringList{"0", "1", "2"}));
-    EXPECT_EQ(page.SizeText(), "3 / 12 K Bytes");
+    EXPECT_EQ(page.SizeText(), "3021 / 12000 字节");
     EXPECT_EQ(page.CountText(), "3 / 8");
     EXPECT_EQ(page.Memory(), kRamMemory);
     Find<QRadioButton>(&page, 1046)->click();  // NV graphics: numbered by key from 1
     EXPECT_EQ(Column(page.List(), 0), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(page.SizeText(), "3 K Bytes");
+    EXPECT_EQ(page.SizeText(), "2500 字节");
     EXPECT_EQ(page.CountText(), "3 / 99");
     page.resize(800, 600);
     page.show();
-    EXPECT_EQ(page.List()->header()->sectionSize(2), 50) << "大小 is not stretched";
+    EXPECT_EQ(page.List()->header()->sectionSize(2), SizeColumnWidth(page.List()->fontMetrics()))
+        << "大小 is not stretched";
+    EXPECT_GE(page.List()->header()->sectionSize(2),
+              page.List()->fontMetrics().horizontalAdvance("127000"))
+        << "six digits fit";
     EXPECT_EQ(page.List()->header()->length(), page.List()->viewport()->width())
         << "the header spans the list";
 }
@@ -445,7 +451,7 @@ TEST_F(WholePath, WhatThePrinterAnswersShowsOnThePages) {
 
     app.Sheet()->Tabs()->setCurrentIndex(3);
     Find<QRadioButton>(app.Sheet()->DownloadPage(), 1046)->click();
-    EXPECT_EQ(app.Sheet()->DownloadPage()->SizeText(), "剩余 4 K / 共 4 K Bytes");
+    EXPECT_EQ(app.Sheet()->DownloadPage()->SizeText(), "剩余 3998 / 共 4000 字节");
     EXPECT_TRUE(Find<QLabel>(app.Sheet()->DownloadPage(), 1022)->isVisibleTo(app.Sheet()))
         << "the capacity line is shown under the count";
 

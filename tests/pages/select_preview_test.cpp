@@ -49,7 +49,10 @@ using test::TempDir;
 class PagesTest : public ::testing::Test {
   protected:
     Session session;
-    void SetUp() override { ASSERT_TRUE(BindPixmelt(PIXMELT_LIBRARY)); }
+    void SetUp() override {
+        ASSERT_TRUE(BindPixmelt(PIXMELT_LIBRARY));
+        session.StartDirectory = dir.Path().string();  // the picture cache beside it
+    }
     void TearDown() override { UnbindPixmelt(); }
     std::string File(const std::string& name, const std::vector<unsigned char>& bytes) {
         test::WriteFileBytes(dir.File(name), bytes);
@@ -153,8 +156,7 @@ TEST_F(PagesTest, ALogoWiderThanThePaperIsMarkedAndAskedAboutBeforeADownload) {
     auto link = test::ConnectFake(session, kUsbLink);
     session.PortConfigured = true;
     CDownloadPage download{session};
-    op.AnswerNext(Answer::Ok);      // the download's question
-    op.AnswerNext(Answer::Cancel);  // the width's
+    op.AnswerNext(Answer::Cancel);  // the width's, asked first as for every memory
     download.OnDownload();
     WaitForDownload(session);
     EXPECT_EQ(op.Texts().back(),
@@ -187,9 +189,17 @@ TEST_F(PagesTest, FilesOfOtherKindsAreRefusedWithTheirMessages) {
     page.OnOpen();
     EXPECT_EQ(session.SelectedCount, 2);
     EXPECT_EQ(op.Texts(),
-              (std::vector<std::string>{"图片 four.bmp 已损坏或不完整，无法打开。",
-                                        "图像太大，打开失败!", "请选择单色位图或24真彩色位图 ."}))
-        << "a 4-bit BMP is brought in, unless its pixels are missing";
+              (std::vector<std::string>{
+                  "图片 four.bmp 已损坏或不完整，无法打开。",
+                  "图片 huge.bmp 为 9000 x 8 像素，超过位图的上限 8184 x 2304，打开失败!"}))
+        << "a 4-bit BMP is brought in, unless its pixels are missing; no second hint";
+    // A missing file, a folder: each named once, with its cause.
+    std::filesystem::create_directory(dir.File("folder.bmp"));
+    dialog.next = {dir.File("gone.bmp"), dir.File("folder.bmp")};
+    page.OnOpen();
+    const std::vector<std::string> texts = op.Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()),
+              (std::vector<std::string>{"找不到文件 gone.bmp。", "无法读取图片 folder.bmp。"}));
 }
 
 TEST_F(PagesTest, AFileIsPickedOnceAndTheDeleteKeyRemovesTheSelectedRows) {
@@ -201,11 +211,12 @@ TEST_F(PagesTest, AFileIsPickedOnceAndTheDeleteKeyRemovesTheSelectedRows) {
     dialog.next = {Mono("c.bmp"), dir.File("x/../a.bmp"), Mono("b.bmp")};
     page.OnOpen();
     EXPECT_EQ(page.CountText(), "3");
-    EXPECT_EQ(status, std::vector<std::string>{"已在列表中：a.bmp、b.bmp"});
+    EXPECT_EQ(status, (std::vector<std::string>{"", "已在列表中：a.bmp、b.bmp"}));
     SelectRows(page.List(), {1});
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(page.List(), &del);
     EXPECT_EQ(op.Texts(), std::vector<std::string>{"删除吗?"}) << "the button's question";
+    EXPECT_EQ(status.back(), "") << "the next action clears what the pick said";
     EXPECT_EQ(page.CountText(), "2");
     EXPECT_EQ(session.SelectedLogos.GetName(1), "c.bmp");
 }
@@ -260,9 +271,13 @@ TEST_F(PagesTest, PreviewConvertsATrueColourLogoWithDitherM3AtOnce) {
     preview.OnListClick(preview.List()->topLevelItem(1));
     EXPECT_EQ(preview.CurrentMethod(), 1);
     EXPECT_TRUE(Find<QRadioButton>(&preview, 1074)->isChecked());
-    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(1), dir.File("pTemp.bmp"));
+    // The conversion lands in the picture cache, never beside the operator's pictures.
+    const std::string converted = session.SelectedLogos.GetConvertedPath(1);
+    EXPECT_EQ(std::filesystem::path(converted).parent_path(), dir.File("picture-cache"));
+    EXPECT_TRUE(converted.ends_with("Temp.bmp")) << converted;
     EXPECT_EQ(session.SelectedLogos.GetMode(1), 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("pTemp.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(converted));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("pTemp.bmp")));
     EXPECT_EQ(session.CurrentLogo, 1);
     // A monochrome logo switches the page back to the picked view.
     preview.OnListClick(preview.List()->topLevelItem(0));
@@ -270,7 +285,7 @@ TEST_F(PagesTest, PreviewConvertsATrueColourLogoWithDitherM3AtOnce) {
     EXPECT_TRUE(Find<QRadioButton>(&preview, 1071)->isChecked());
     EXPECT_FALSE(Find<QRadioButton>(&preview, 1072)->isEnabled());
     EXPECT_FALSE(Find<QSlider>(&preview, 1078)->isEnabled());
-    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(1), dir.File("pTemp.bmp"))
+    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(1), converted)
         << "the earlier logo keeps its conversion";
     EXPECT_EQ(session.SelectedLogos.GetConvertedPath(0), dir.File("m.bmp"));
     EXPECT_TRUE(op.Shown().empty());
@@ -342,7 +357,7 @@ TEST_F(PagesTest, SliderEndsReachPixmelt) {
     Find<QSlider>(&preview, 1079)->setValue(200);
     EXPECT_EQ(Find<QLineEdit>(&preview, 1080)->text(), "-100");
     EXPECT_EQ(Find<QLineEdit>(&preview, 1081)->text(), "100");
-    const auto shown = test::ReadFileBytes(dir.File("pTemp.bmp"));
+    const auto shown = test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(0));
     // The same conversion made directly: Dither M3, contrast -100, brightness 100.
     std::filesystem::copy_file(photo, dir.File("q.bmp"));
     char out[PIXMELT_OUTPUT_PATH_SIZE] = {};
@@ -357,8 +372,10 @@ TEST_F(PagesTest, BrokenPictureFilesAreReported) {
     select.OnOpen();
     CPreviewPage preview{session};
     preview.OnShow();
-    test::WriteFileBytes(photo, {'B', 'M', 0, 0});
+    // The logo is read from its copy in the picture cache: that one breaks.
+    test::WriteFileBytes(session.SelectedLogos.GetPath(0), {'B', 'M', 0, 0});
     preview.OnListClick(preview.List()->topLevelItem(0));
+    ASSERT_FALSE(op.Texts().empty());
     EXPECT_EQ(op.Texts().back(), "打开位图失败!");
 }
 

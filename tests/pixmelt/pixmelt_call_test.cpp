@@ -40,8 +40,11 @@ Rgb Photo(int x, int y) {
 Rgb White(int, int) {
     return {255, 255, 255};
 }
-Rgb Black(int, int) {
-    return {0, 0, 0};
+// A dark 'F' on white with a light grey band: white must stay white around it.
+Rgb LogoOnWhite(int x, int y) {
+    if (FShape(x % 12, y % 6).r == 230)
+        return {20, 20, 20};
+    return y == 5 ? Rgb{250, 250, 250} : Rgb{255, 255, 255};
 }
 
 class PixmeltCall : public ::testing::Test {
@@ -241,35 +244,32 @@ TEST_F(PixmeltCall, MissingPixelsOfAShortFileReadAsBlack) {
     EXPECT_EQ(rows[0], 0xFF);
 }
 
-TEST_F(PixmeltCall, FlatPicturesGiveTheirKnownPatterns) {
-    const std::string white = Write("white.bmp", Bmp24(32, 32, White));
-    const std::string black = Write("black.bmp", Bmp24(32, 32, Black));
-    const std::string grey = Write("grey.bmp", Bmp24(32, 32, [](int, int) {
-                                       return Rgb{90, 90, 90};
-                                   }));
-    auto isWhite = [](const std::vector<std::uint8_t>& rows, int x, int y) {
-        return (rows[4 * y + x / 8] >> (7 - x % 8)) & 1;
+// White stays white and black stays black in every method; under the
+// threshold a picture of one luminance is white from 128 up, black below.
+TEST_F(PixmeltCall, FlatPicturesPrintWhollyWhiteOrBlack) {
+    struct Flat {
+        const char* name;
+        Rgb colour;
+        int method;
+        std::uint8_t expected;  // every byte of the 1-bit rows
     };
-    ASSERT_EQ(Run(grey, 0), 1);
-    EXPECT_EQ(Rows(Out()), std::vector<std::uint8_t>(128, 0)) << "nothing above the mean";
-    ASSERT_EQ(Run(white, 1), 1);
-    auto rows = Rows(Out());
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            EXPECT_EQ(isWhite(rows, x, y), !(y % 8 == 7 && x % 8 == 0)) << x << "," << y;
-        }
+    const Flat flats[] = {
+        {"white", {255, 255, 255}, 0, 0xFF}, {"white", {255, 255, 255}, 1, 0xFF},
+        {"white", {255, 255, 255}, 2, 0xFF}, {"white", {255, 255, 255}, 3, 0xFF},
+        {"black", {0, 0, 0}, 0, 0x00},       {"black", {0, 0, 0}, 1, 0x00},
+        {"black", {0, 0, 0}, 2, 0x00},       {"black", {0, 0, 0}, 3, 0x00},
+        {"light", {200, 200, 200}, 0, 0xFF}, {"pale blue", {200, 230, 255}, 0, 0xFF},
+        {"mid", {128, 128, 128}, 0, 0xFF},   {"just dark", {127, 127, 127}, 0, 0x00},
+        {"grey", {90, 90, 90}, 0, 0x00},
+    };
+    for (const Flat& f : flats) {
+        SCOPED_TRACE(::testing::Message() << f.name << " method " << f.method);
+        const Rgb colour = f.colour;
+        const std::string input =
+            Write("flat.bmp", Bmp24(32, 32, [colour](int, int) { return colour; }));
+        ASSERT_EQ(Run(input, f.method), 1);
+        EXPECT_EQ(Rows(Out()), std::vector<std::uint8_t>(128, f.expected));
     }
-    ASSERT_EQ(Run(white, 2), 1);
-    rows = Rows(Out());
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            EXPECT_EQ(isWhite(rows, x, y), !(y % 16 == 7 && x % 16 == 8)) << x << "," << y;
-        }
-    }
-    ASSERT_EQ(Run(white, 3), 1);
-    EXPECT_EQ(Rows(Out()), std::vector<std::uint8_t>(128, 0xFF));
-    ASSERT_EQ(Run(black, 3), 1);
-    EXPECT_EQ(Rows(Out()), std::vector<std::uint8_t>(128, 0));
 }
 
 struct Picture {
@@ -282,8 +282,9 @@ struct Picture {
 // pictures with odd widths, a single row, and rows wider than 1500 dots.
 TEST_F(PixmeltCall, EveryMethodMatchesThePlainTranscription) {
     const Picture pictures[] = {
-        {"F", 13, 7, FShape},         {"photo", 37, 23, Photo}, {"one row", 29, 1, Photo},
-        {"one column", 1, 17, Photo}, {"wide", 1601, 3, Photo},
+        {"F", 13, 7, FShape},      {"photo", 37, 23, Photo},
+        {"one row", 29, 1, Photo}, {"one column", 1, 17, Photo},
+        {"wide", 1601, 3, Photo},  {"logo on white", 40, 19, LogoOnWhite},
     };
     const int settings[][2] = {{0, 0},    {-100, 0},  {100, 0},  {-20, 15},
                                {50, -30}, {-28, 100}, {1, -100}, {-1, 1}};

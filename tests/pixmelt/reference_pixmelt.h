@@ -70,16 +70,20 @@ inline std::vector<std::uint8_t> Convert(const std::uint8_t* px, int w, int h, i
                 raw[c] += at(x, y, c);
             }
     const long n = static_cast<long>(w) * h;
+    bool flat = true;  // every dot of the same luminance
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            flat = flat && luma(x, y) == luma(0, 0);
     if (method == 0) {
         int t = (587 * (sum[1] / n) + 299 * (sum[2] / n) + 114 * (sum[0] / n)) / 1000;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (luma(x, y) > t)
+                if (flat ? luma(x, y) >= 128 : (luma(x, y) > t || luma(x, y) == 255))
                     white(x, y);
     } else if (method == 1) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (luma(x, y) / 4 > B8(y % 8, x % 8))
+                if (luma(x, y) / 4 > B8(y % 8, x % 8) || luma(x, y) == 255)
                     white(x, y);
     } else if (method == 2) {
         int mb = raw[0] / n, mg = raw[1] / n, mr = raw[2] / n;
@@ -89,7 +93,7 @@ inline std::vector<std::uint8_t> Convert(const std::uint8_t* px, int w, int h, i
                          587 * AroundMean(at(x, y, 1), k, b, mg) +
                          114 * AroundMean(at(x, y, 0), k, b, mb)) /
                         1000;
-                if (l > B16(y % 16, x % 16))
+                if (l > B16(y % 16, x % 16) || l == 255)
                     white(x, y);
             }
     } else if (method == 3) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,6 +93,39 @@ class VirtualPrinterProcess {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             if (std::filesystem::exists(path) && std::filesystem::exists(last))
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+
+    // The printer's journal of commands in its receipts' folder (every
+    // connection's, printed or not).
+    static std::string Journal(const std::string& folder) {
+        std::FILE* file = std::fopen((folder + "/commands.log").c_str(), "rb");
+        std::string text;
+        if (file == nullptr)
+            return text;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, n);
+        std::fclose(file);
+        return text;
+    }
+
+    // Waits until the journal of `folder` tells that `count` connections have
+    // ended: on a FIFO, whose writers cannot be told apart, the next
+    // connection's bytes are then its own.
+    static bool WaitForConnectionsEnded(const std::string& folder, int count,
+                                        std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string journal = Journal(folder);
+            int ended = 0;
+            for (std::size_t at = 0;
+                 (at = journal.find("--- end of connection", at)) != std::string::npos; ++at)
+                ++ended;
+            if (ended >= count)
                 return true;
             usleep(10000);
         }

@@ -5,9 +5,9 @@
 
 #include "common/messages.h"
 #include "link/link_state.h"
+#include "logos/jpeg_decode.h"
 #include "logos/logo_store.h"
 #include "logos/nv_list.h"
-#include "logos/jpeg_decode.h"
 #include "logos/picture_decode.h"
 #include "logos/stored_list.h"
 #include "support/bmp_files.h"
@@ -335,13 +335,11 @@ TEST_F(DownloadJobTest, TrueColourLogoIsConvertedWithDitherM3OnTheWay) {
     EXPECT_EQ(session.FlashLogos.GetConvertedPath(0), dir.File("photoTemp.bmp"));
     const Units writes = link->Writes();
     ASSERT_EQ(writes.size(), 3u);
-    // The black half prints full columns 0..7. In the white half "Dither M3"
-    // leaves one dot black where the matrix holds 63: file row 7, column 0 of
-    // the tile, which in this bottom-up file is the picture's top row at x = 8.
+    // The black half prints full columns 0..7; the white half stays white,
+    // also where the "Dither M3" matrix holds its largest entry.
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(writes[2][x], 0xFF) << x;
-    EXPECT_EQ(writes[2][8], 0x80);
-    for (int x = 9; x < 32; ++x)
+    for (int x = 8; x < 32; ++x)
         EXPECT_EQ(writes[2][x], 0x00) << x;
     UnbindPixmelt();
 }
