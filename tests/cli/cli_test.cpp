@@ -480,7 +480,9 @@ TEST_F(CliTest, NvGraphicsDownloadPrintAndDeleteOnEveryLink) {
         ASSERT_EQ(again.status, 0) << again.err;
         EXPECT_NE(again.out.find(c.printer.front() == "--lpt-sim"
                                      ? "; NV: 3 defined, 0 unchanged, 0 deleted (3 NV writes)"
-                                     : "; NV: 0 defined, 3 unchanged, 0 deleted (0 NV writes)"),
+                                     : "NV graphics already up to date: 3 logos unchanged, "
+                                       "nothing written; NV: 0 defined, 3 unchanged, 0 deleted "
+                                       "(0 NV writes)"),
                   std::string::npos)
             << again.out;
         // On USB one FIFO carries every connection: let the printer see each end.
@@ -489,6 +491,11 @@ TEST_F(CliTest, NvGraphicsDownloadPrintAndDeleteOnEveryLink) {
             if (c.printer.front() == "--usb")
                 VirtualPrinterProcess::WaitForConnectionsEnded(out, connections++);
         };
+        settle();
+        // A key the printer does not hold (or, where it cannot tell, the NV list).
+        const CliRun missing = Cli("print" + link + " --memory nv --logos 3,7");
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_NE(missing.err.find("NV图形 07 不在打印机中。"), std::string::npos) << missing.err;
         settle();
         ASSERT_EQ(Cli("print" + link + " --memory nv --label --logos 3").status, 0);
         settle();
@@ -592,6 +599,26 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
     for (const char* left : {"RP-999", "RP-999.nv", "RP-999.nv.sent"})
         EXPECT_FALSE(std::filesystem::exists(dir.File(left))) << left;
     EXPECT_EQ(Cli("list --model RP-900").status, 0) << "a model of Stampa.ini";
+    // An unknown command is named with the commands; a bad value with the words taken.
+    const struct {
+        const char* command;
+        const char* said;
+    } usage[] = {
+        {"donwload a.bmp",
+         "'donwload' is no command; the commands are: convert, download, "
+         "print, status, nv, list, ports, profiles"},
+        {"nv lst --link usb:0", "'lst' is no command; the commands are: delete, capacity, list"},
+        {"download --link usb:0 --memory rom a.bmp",
+         "--memory: 'rom' is not accepted; use one of: flash, nv, ram"},
+        {"print --link usb:0 --memory flash --scale huge",
+         "--scale: 'huge' is not accepted; use one of: double, double-height, double-width, "
+         "normal"},
+    };
+    for (const auto& u : usage) {
+        const CliRun run = Cli(u.command);
+        EXPECT_EQ(run.status, 2) << u.command;
+        EXPECT_NE(run.err.find(u.said), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(CliTest, ConvertPrintsTheConvertedPath) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/main_sheet.h"
 #include "app/stampa_app.h"
@@ -39,6 +40,8 @@
 #include "support/vprinter_process.h"
 #include "transfer/download_job.h"
 #include "transfer/session.h"
+#include "workflows/pick.h"
+#include "workflows/preview.h"
 #include "workflows/startup.h"
 
 namespace stampa {
@@ -152,6 +155,17 @@ TEST_F(PageListsTest, PrintPageDefaultsAndChoices) {
     page.RefreshRamList();
     EXPECT_EQ(Column(page.List(), 0), QStringList{"0"});
     EXPECT_EQ(page.Range(), kPrintPart) << "choices last";
+    // The list's title names the memory listed.
+    const auto titled = [&page](const char* title) {
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            if (label->text() == title)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(titled("RAM中的位图列表"));
+    Find<QRadioButton>(&page, 1049)->click();
+    EXPECT_TRUE(titled("NV图形中的位图列表"));
+    EXPECT_FALSE(titled("RAM中的位图列表"));
 }
 
 TEST_F(PageListsTest, RamBeforeAnyRamDownloadIsRefused) {
@@ -384,6 +398,47 @@ TEST_F(WholePath, EnterPressesThePagesButtonAndAFailureShowsOnTheStatusLine) {
     Find<QPushButton>(sheet.ConfigPage(), 1)->click();
     EXPECT_EQ(sheet.StatusText(), "通讯失败");
     EXPECT_EQ(sheet.ConnectionText(), "") << "no link open";
+    // A long report is elided: the window keeps its size, the tooltip the whole text.
+    const int width = sheet.width();
+    const std::string longText(400, 'x');
+    ReportOutcome(app.CurrentSession(), longText);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.width(), width);
+    EXPECT_EQ(sheet.StatusText().toStdString(), longText);
+    const auto* status = sheet.findChild<QLabel*>("status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_LT(status->text().size(), 400);
+    EXPECT_EQ(status->toolTip().toStdString(), longText);
+    app.ShutDown();
+}
+
+// A job whose link failed leaves the link lost: the status line says so, and
+// the next job asks once whether to connect again with the same settings.
+TEST_F(WholePath, ALostLinkIsShownAsLostAndTheNextJobOffersToReconnect) {
+    StartPrinter({"--drop-after", "3000"});
+    test::WriteFileBytes(dir.File("big.bmp"),
+                         test::Bmp1(512, 400, [](int x, int y) { return (x + y) % 3 == 0; }));
+    test::WriteFileBytes(dir.File("small.bmp"),
+                         test::Bmp1(16, 8, [](int x, int) { return x < 4; }));
+    CStampaApp app;
+    StartAndConnect(app);
+    Session& session = app.CurrentSession();
+    PickLogos(session, {dir.File("big.bmp"), dir.File("small.bmp")});
+    EXPECT_FALSE(TestPrintPreviewLogo(session, 0, 1, 0, 0, false)) << "dropped after 3000 bytes";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.Sheet()->ConnectionText().toStdString().rfind("连接已断开: RP-820, ", 0), 0u)
+        << app.Sheet()->ConnectionText().toStdString();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));  // the device comes back
+
+    op.AnswerNext(Answer::Cancel);
+    EXPECT_FALSE(TestPrintPreviewLogo(session, 1, 1, 0, 0, false));
+    EXPECT_EQ(op.Texts().back(), "与打印机的连接已断开。\n用相同的设置重新连接吗？");
+    op.AnswerNext(Answer::Ok);
+    EXPECT_TRUE(TestPrintPreviewLogo(session, 1, 1, 0, 0, false)) << "connected again";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.Sheet()->ConnectionText().toStdString().rfind("已连接: RP-820, ", 0), 0u)
+        << app.Sheet()->ConnectionText().toStdString();
+    EXPECT_EQ(app.Sheet()->StatusText(), "已试打印 small.bmp");
     app.ShutDown();
 }
 

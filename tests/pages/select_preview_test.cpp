@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -165,6 +166,37 @@ TEST_F(PagesTest, ALogoWiderThanThePaperIsMarkedAndAskedAboutBeforeADownload) {
     PortClose(session.PortHandle);
 }
 
+// "适合纸宽" is each logo's own choice: a fitted logo is checked at the width
+// it is sent with, and unticking the box undoes that logo's fit.
+TEST_F(PagesTest, AFittedLogoIsCheckedAtTheWidthSent) {
+    session.PaperProfile = "TM-T88V";  // 512 dots
+    UseModelPaper(session);
+    CSelectPage select{session};
+    dialog.next = {Photo("wide.bmp", 600, 20), Photo("other.bmp", 600, 20)};
+    select.OnOpen();
+    CPreviewPage preview{session};
+    preview.OnShow();
+    Find<QRadioButton>(&preview, 1072)->click();  // "变化后状态"
+    preview.OnListClick(preview.List()->topLevelItem(0));
+    Find<QCheckBox>(&preview, 1082)->setChecked(true);
+    EXPECT_EQ(session.SelectedLogos.GetWidth(0), 512u);
+    preview.OnListClick(preview.List()->topLevelItem(1));
+    EXPECT_FALSE(Find<QCheckBox>(&preview, 1082)->isChecked()) << "the other logo is not fitted";
+    auto link = test::ConnectFake(session, kUsbLink);
+    session.PortConfigured = true;
+    CDownloadPage download{session};
+    op.AnswerNext(Answer::Cancel);
+    download.OnDownload();
+    EXPECT_EQ(op.Texts().back(),
+              "以下位图比纸宽，打印时会被截断：\nother.bmp：600 > 512 点\n继续吗？")
+        << "wide.bmp goes out 512 dots wide";
+    preview.OnListClick(preview.List()->topLevelItem(0));
+    EXPECT_TRUE(Find<QCheckBox>(&preview, 1082)->isChecked());
+    Find<QCheckBox>(&preview, 1082)->setChecked(false);
+    EXPECT_EQ(session.SelectedLogos.GetWidth(0), 600u) << "unticked: the fit is undone";
+    PortClose(session.PortHandle);
+}
+
 TEST_F(PagesTest, AtMost255LogosAndTheOpenButtonFollowsTheLimit) {
     CSelectPage page{session};
     dialog.next.clear();
@@ -324,6 +356,29 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
     EXPECT_EQ(status, std::vector<std::string>{"已试打印 logo.png"});
     EXPECT_FALSE(session.FlashDownloaded);
     EXPECT_EQ(session.FlashLogos.Count(), 0);
+    // The receipt is finished: fed to the cutting position and cut.
+    EXPECT_EQ(writes.back(), (std::vector<unsigned char>{0x1D, 0x56, 66, 0}));
+
+    // The keyboard moves the current row: that logo is shown and test-printed,
+    // at the size chosen under "位图缩放" (double width and height: m = 3).
+    dialog.next = {Mono("second.bmp", 16, 8)};
+    select.OnOpen();
+    preview.OnShow();
+    preview.List()->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(preview.List(), &down);
+    EXPECT_EQ(session.CurrentLogo, 1);
+    Find<QRadioButton>(&preview, 1060)->click();
+    const std::size_t before = link->Writes().size();
+    Find<QPushButton>(&preview, 1095)->click();
+    const auto all = link->Writes();
+    ASSERT_GT(all.size(), before);
+    const std::vector<std::vector<unsigned char>> second(all.begin() + static_cast<long>(before),
+                                                         all.end());
+    EXPECT_EQ(std::vector<unsigned char>(second[0].begin(), second[0].begin() + 8),
+              (std::vector<unsigned char>{0x1D, 0x76, 0x30, 3, 2, 0, 8, 0}))
+        << "second.bmp, 16 x 8, double width and height";
+    EXPECT_EQ(status.back(), "已试打印 second.bmp");
     PortClose(session.PortHandle);
 }
 

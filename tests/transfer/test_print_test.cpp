@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/bmp_files.h"
 #include "support/fake_transport.h"
 #include "support/recording_operator.h"
@@ -78,6 +80,8 @@ TEST(TestPrint, ThePrinterPrintsTheLogosDotsAndStoresNothing) {
     session.Outcome = [&status](const std::string& text) { status.push_back(text); };
     test::RecordingOperator op;
     ASSERT_TRUE(TestPrint(session, {{"tall.bmp", dir.File("tall.bmp")}}, kNormalSize, false));
+    ASSERT_EQ(receipts.size(), 1u) << "the cut ends the receipt, not the connection";
+    EXPECT_EQ(link->Writes().back(), (Bytes{0x1D, 0x56, 66, 0}));
     printer.End();
     ASSERT_EQ(receipts.size(), 1u);
     const auto& items = receipts[0].items;
@@ -96,6 +100,30 @@ TEST(TestPrint, ThePrinterPrintsTheLogosDotsAndStoresNothing) {
     EXPECT_TRUE(state.Nv().empty());
     EXPECT_EQ(status, std::vector<std::string>{"已试打印 tall.bmp"});
     PortClose(session.PortHandle);
+}
+
+// A printer without a cutter (Stampa.ini's Cutter=0), or stampa-cli --no-cut:
+// the receipt ends with the logo's LF and no GS V.
+const Bytes kCut = {0x1D, 0x56, 66, 0};
+
+TEST(TestPrint, NoCutWhereThePrinterHasNoCutterOrNoneIsWanted) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("f.bmp"), test::Bmp1(8, 8, [](int x, int) { return x < 3; }));
+    for (const bool noCutter : {true, false}) {
+        SCOPED_TRACE(noCutter ? "no cutter" : "--no-cut");
+        Session session;
+        session.PortConfigured = true;
+        session.PrinterCuts = !noCutter;
+        session.NoCut = !noCutter;
+        auto link = test::ConnectFake(session, kUsbLink);
+        test::RecordingOperator op;
+        ASSERT_TRUE(TestPrint(session, {{"f.bmp", dir.File("f.bmp")}}, kNormalSize, false));
+        const Bytes stream = link->Stream();
+        EXPECT_EQ(stream.back(), 0x0A);
+        EXPECT_EQ(std::search(stream.begin(), stream.end(), kCut.begin(), kCut.end()),
+                  stream.end());
+        PortClose(session.PortHandle);
+    }
 }
 
 }  // namespace
