@@ -318,10 +318,13 @@ TEST_F(WholePath, NvGraphicsDownloadPrintAndDeleteFromThePages) {
     sheet.SelectPage()->OnOpen();
     sheet.Tabs()->setCurrentIndex(3);
     Find<QRadioButton>(sheet.DownloadPage(), 1046)->click();
+    EXPECT_EQ(sheet.DownloadPage()->SizeText(), "剩余 262144 / 共 262144 字节");
     Find<QPushButton>(sheet.DownloadPage(), 1026)->click();
     ASSERT_TRUE(WaitForDownload(app.CurrentSession(), std::chrono::seconds(30)));
     QApplication::processEvents();
     ASSERT_TRUE(app.CurrentSession().NvDownloaded);
+    EXPECT_NE(sheet.DownloadPage()->SizeText(), "剩余 262144 / 共 262144 字节")
+        << "the free space read again after the download";
     // Again, unchanged: nothing is written. Then the old way, from the check box.
     const auto downloadAgain = [&sheet, &app] {
         Find<QPushButton>(sheet.DownloadPage(), 1026)->click();
@@ -331,9 +334,10 @@ TEST_F(WholePath, NvGraphicsDownloadPrintAndDeleteFromThePages) {
     QCheckBox* replaceAll = Find<QCheckBox>(sheet.DownloadPage(), 1068);
     EXPECT_TRUE(replaceAll->isEnabled()) << "with the NV radio";
     downloadAgain();
-    EXPECT_TRUE(
-        sheet.StatusText().endsWith("；NV图形：定义 0 个，未变 3 个，删除 0 个（写入NV 0 次）"))
-        << sheet.StatusText().toStdString();
+    EXPECT_EQ(sheet.StatusText(),
+              "NV图形已是最新：3 个位图未变，没有写入；"
+              "NV图形：定义 0 个，未变 3 个，删除 0 个（写入NV 0 次）")
+        << "nothing written, and it says so";
     replaceAll->click();
     downloadAgain();
     replaceAll->click();
