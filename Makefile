@@ -1,5 +1,5 @@
 # Stampa: the two commands are `make run` and `make test`.
-.PHONY: all deps build test asan tsan fuzz fuzz-corpus reliability bench run windows windows-zip test-windows package test-package clean
+.PHONY: all deps build test asan tsan fuzz fuzz-corpus reliability bench run windows windows-zip windows-setup test-windows package test-package clean
 
 all: build
 
@@ -38,18 +38,25 @@ fuzz-corpus: deps
 reliability: deps
 	./scripts/reliability-report.sh $(FUZZ_SECONDS)
 
-# The Windows cross build (mingw-w64) into build/windows/bin: so far pixmelt.dll.
+# The Windows cross build (mingw-w64) into build/windows/bin: stampa.exe,
+# stampa-cli.exe, the libraries and the tests, with Qt for Windows built once
+# from Debian's source into ~/.cache/stampa (scripts/build-qt-windows.sh).
 windows:
 	./scripts/install-deps.sh --windows
-	cmake --preset windows
+	cmake --preset windows -DSTAMPA_QT_WINDOWS="$$(./scripts/build-qt-windows.sh)"
 	cmake --build --preset windows
 
-# stampa-cli for Windows as a zip: the program, its libraries, README, licenses.
+# The whole program for Windows as a portable zip: build/windows/stampa-windows-x64-VERSION.zip.
 windows-zip: windows
 	./scripts/windows-zip.sh
 
-# What runs on Windows, checked under Wine against the Linux build, and the zip unpacked.
-test-windows: windows-zip build
+# The Windows installer: build/windows/stampa-setup-VERSION-x64.exe (NSIS).
+windows-setup: windows
+	./scripts/windows-setup.sh
+
+# What runs on Windows, checked under Wine against the Linux build: the test
+# suites, the links, the zip unpacked, the installer installed, driven and removed.
+test-windows: windows-zip windows-setup build
 	./scripts/test-windows.sh
 
 # The Debian package build/stampa_VERSION_amd64.deb: the programs, their

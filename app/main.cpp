@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/console.h"
 #include "app/qt_language.h"
 #include "app/qt_operator.h"
 #include "app/stampa_app.h"
+#include "app/test_drive.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "workflows/start_options.h"
@@ -18,14 +20,13 @@ namespace {
 
 // --folder, --help and --version, before any window: nullopt to go on
 // starting, else the exit status.
-std::optional<int> HandleStartOptions(int argc, char** argv) {
-    stampa::ChooseLanguageAtStart();  // for the refusals, from where it was started
-    const stampa::StartOptions options =
-        stampa::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
+std::optional<int> HandleStartOptions(const stampa::StartOptions& options) {
     std::string error = options.error;
     if (error.empty() && !options.folder.empty() &&
         stampa::EnterWorkingFolder(options.folder, error))
         stampa::ChooseLanguageAtStart();  // the working folder's Stampa.ini may name another
+    if (!error.empty() || options.help || options.version)
+        stampa::AttachToStartingConsole();  // a window program has no console of its own
     if (!error.empty()) {
         std::fprintf(stderr, "stampa: %s\n%s\n", error.c_str(),
                      stampa::Localize(stampa::msg::kStartTryHelp));
@@ -45,7 +46,12 @@ std::optional<int> HandleStartOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = HandleStartOptions(argc, argv))
+    stampa::ChooseLanguageAtStart();  // for the refusals, from where it was started
+    stampa::StartOptions options =
+        stampa::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.folder.empty())
+        options.folder = stampa::DefaultWorkingFolder(argv[0]);
+    if (const std::optional<int> status = HandleStartOptions(options))
         return *status;
     QApplication application(argc, argv);
     // Names the user's settings (~/.config/Stampa/Stampa.conf): the last choice of printer.
@@ -56,6 +62,11 @@ int main(int argc, char** argv) {
     // Ties the window to the menu entry (its icon and name on Wayland docks).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stampa.Stampa"));
     stampa::InstallQtTranslations(application);
+    if (!options.testDrive.empty()) {
+        stampa::AttachToStartingConsole();
+        stampa::CStampaApp app;
+        return stampa::RunTestDrive(app, {options.testDrive, options.testPictures});
+    }
     stampa::QtOperator messageBoxes;
     stampa::SetOperator(&messageBoxes);
     stampa::CStampaApp app;

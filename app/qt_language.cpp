@@ -12,13 +12,16 @@ bool InstallQtTranslations(QCoreApplication& application) {
     if (CurrentLanguage() != Language::Chinese) {
         return true;  // Qt's own texts are English
     }
+    // A program shipped with its Qt (the Windows zip and installer) keeps the
+    // translations in its own folder; an installed Qt keeps them in its own.
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
+    for (const QString& folder : {QCoreApplication::applicationDirPath() + "/translations",
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (translator->load(QStringLiteral("qtbase_zh_CN"), folder))
+            return QCoreApplication::installTranslator(translator);
     }
-    return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
 }
 
 }  // namespace stampa

@@ -1,10 +1,15 @@
 # The Windows build, above the layers every platform shares: the pages and the
-# program where Qt 6 for Windows is found, and the Qt-free tests. Qt for
-# Windows is not a Debian package, so here the Qt program is not built: it is
-# built on Windows itself with Qt's installer (README).
-
-find_package(Qt6 QUIET COMPONENTS Widgets)
-if(Qt6_FOUND)
+# program, and the tests. Qt for Windows is built from Debian's own qt6-base
+# source by scripts/build-qt-windows.sh into a cache folder, given here as
+# STAMPA_QT_WINDOWS; the host's Qt (the same version) lends moc, rcc and uic.
+set(STAMPA_QT_WINDOWS "" CACHE PATH "Qt 6 for Windows (scripts/build-qt-windows.sh)")
+if(STAMPA_QT_WINDOWS)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${STAMPA_QT_WINDOWS})
+    list(APPEND CMAKE_PREFIX_PATH ${STAMPA_QT_WINDOWS})
+    set(QT_HOST_PATH /usr CACHE PATH "" FORCE)
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake
+        CACHE PATH "" FORCE)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
     add_subdirectory(pages)
     add_subdirectory(app)
 endif()

@@ -31,9 +31,11 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 )
 
-# `--windows`: also the cross compiler and Wine, for make windows / test-windows.
+# `--windows`: also the cross compiler and Wine, for make windows / test-windows;
+# dpkg-dev to unpack Qt's source package (scripts/build-qt-windows.sh); NSIS
+# for the installer; Xvfb for the program's window under Wine.
 if [ "${1:-}" = "--windows" ]; then
-    PACKAGES+=(mingw-w64 wine64)
+    PACKAGES+=(mingw-w64 wine64 dpkg-dev nsis xvfb xauth)
 fi
 # `--package`: what makes and checks the Debian package (make package /
 # test-package): man pages from --help (help2man, and the zh_CN locale its

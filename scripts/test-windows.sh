@@ -7,7 +7,13 @@
 #     pseudo-terminal of a virtual printer running natively), over USB
 #     (QzUsbInt.dll on the virtual printer's FIFOs), over TCP (Winsock) and
 #     through Wine's print spooler into a private cupsd; each time the printer
-#     receives exactly the bytes the Linux stampa-cli sends for the same job.
+#     receives exactly the bytes the Linux stampa-cli sends for the same job;
+#  4. the zip unpacked into a clean folder works from there;
+#  5. the installer installs silently into a fresh Wine prefix; stampa.exe,
+#     started from the installed folder in a window of Xvfb with Qt's windows
+#     platform, connects to a virtual printer by its working folder's
+#     Stampa.ini, downloads and prints from its pages (--test-drive), and
+#     saves a picture of its window; the uninstaller leaves nothing behind.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 windows=$root/build/windows/bin
@@ -91,6 +97,18 @@ fi
 (cd "$root/build/windows" && "$wine" bin/stampa_core_tests.exe --gtest_brief=1) || fail "stampa_core_tests.exe"
 (cd "$root/build/windows" && "$wine" bin/pixmelt_tests.exe --gtest_brief=1) || fail "pixmelt_tests.exe"
 step "the Qt-free suites pass as Windows programs"
+# The pages on Qt's offscreen platform, Qt's DLLs and plugins from the Qt
+# build, the fonts from Debian's packages (DejaVu, WenQuanYi for Chinese).
+qt=$("$root/scripts/build-qt-windows.sh" --print-prefix)
+mkdir -p "$work/fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc \
+    "$work/fonts/"
+(cd "$root/build/windows" &&
+    WINEPATH="$("$wine" winepath -w "$qt/bin" 2>/dev/null)" \
+        QT_PLUGIN_PATH="$("$wine" winepath -w "$qt/plugins" 2>/dev/null)" \
+        QT_QPA_FONTDIR="$("$wine" winepath -w "$work/fonts" 2>/dev/null)" \
+        "$wine" bin/pages_tests.exe --gtest_brief=1) || fail "pages_tests.exe"
+step "the pages' suite passes as a Windows program"
 
 # 2. Pixmelt, bit for bit.
 mkdir -p "$work/pictures" "$work/win" "$work/lin"
@@ -178,18 +196,64 @@ if (cd "$work/win" && "$wine" "$windows/stampa-cli.exe" download --link driver:R
     fail "a queue that rejects jobs took the download"
 fi
 step "driver: a queue that rejects jobs fails the download"
-# The zip as a technician gets it: unpacked into a clean folder, one download from there.
+# 4. The zip as a technician gets it: unpacked into a clean folder, one download from there.
 version=$("$root/scripts/project-version.sh")
 mkdir -p "$work/unzipped"
-(cd "$work/unzipped" && cmake -E tar xf "$root/build/windows/stampa-cli-windows-x64-$version.zip")
-unzipped=$work/unzipped/stampa-cli-windows-x64-$version
-for f in stampa-cli.exe pixmelt.dll QzUsbInt.dll DLPortIO.dll README.txt THIRD-PARTY-NOTICES.txt LICENSE \
-    licenses/Stampa-LICENSE.txt licenses/printer-db-CC-BY-4.0.md; do
+(cd "$work/unzipped" && cmake -E tar xf "$root/build/windows/stampa-windows-x64-$version.zip")
+unzipped=$work/unzipped/stampa-windows-x64-$version
+for f in stampa.exe stampa-cli.exe pixmelt.dll QzUsbInt.dll DLPortIO.dll Qt6Core.dll Qt6Gui.dll \
+    Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+    translations/qtbase_zh_CN.qm README.txt THIRD-PARTY-NOTICES.txt LICENSE \
+    licenses/Stampa-LICENSE.txt licenses/printer-db-CC-BY-4.0.md licenses/qt6-base.txt; do
     [ -f "$unzipped/$f" ] || fail "the zip lacks $f"
 done
+(cd "$work/win" && "$wine" "$unzipped/stampa.exe" --version | grep -q "^stampa V$version") ||
+    fail "stampa.exe --version on the console it was started from"
 start=$(size "$work/tcp.bin")
 (cd "$work/win" && "$wine" "$unzipped/stampa-cli.exe" download --memory flash --yes mono.bmp \
     --link "tcp:$tcp" >>"$work/cli.log" 2>&1) || { cat "$work/cli.log" >&2; fail "the unzipped stampa-cli.exe"; }
 settled "$work/tcp.bin" $((start + 1))
-step "the zip: unpacked, its stampa-cli.exe downloads over TCP"
+step "the zip: unpacked, its stampa-cli.exe downloads over TCP, its stampa.exe tells its version"
+
+# 5. The installer, into a fresh prefix, and the program from where it went.
+"$wineserver" -k 2>/dev/null || true
+export WINEPREFIX=$work/fresh-prefix
+unset QT_QPA_PLATFORM
+"$wine" wineboot -i >/dev/null 2>&1
+"$wine" "$root/build/windows/stampa-setup-$version-x64.exe" /S || fail "the silent install"
+"$wineserver" -w
+installed="$WINEPREFIX/drive_c/Program Files/Stampa"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Stampa.lnk"
+[ -f "$installed/stampa.exe" ] && [ -f "$installed/uninstall.exe" ] || fail "nothing installed"
+[ -f "$menu" ] || fail "no Start-menu entry"
+"$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Stampa' /v DisplayVersion 2>/dev/null |
+    grep -q "$version" || fail "the uninstaller is not registered with the version"
+step "the installer: installed silently, Start-menu entry, registered with version $version"
+# Its working folder is Documents\Stampa; there its Stampa.ini names the printer.
+profile=$("$wine" cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
+documents=$("$wine" winepath -u "$profile\\Documents\\Stampa" 2>/dev/null)
+mkdir -p "$documents"
+printf '[Common]\nNumber=1\n[Pos1]\nName=RP-820\n[Network]\nHost=127.0.0.1\nPort=%s\n' "${tcp##*:}" \
+    >"$documents/Stampa.ini"
+cp "$work/pictures/photo.bmp" "$work/pictures/mono.bmp" "$work/"
+start=$(size "$work/tcp.bin")
+shot=$root/build/windows/windows-download.png
+rm -f "$shot"
+(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "C:\\Program Files\\Stampa\\stampa.exe" \
+    --test-drive "$("$wine" winepath -w "$shot" 2>/dev/null)" \
+    --test-pick "$("$wine" winepath -w "$work/photo.bmp" 2>/dev/null)" \
+    --test-pick "$("$wine" winepath -w "$work/mono.bmp" 2>/dev/null)" >"$work/drive.log" 2>&1) ||
+    { cat "$work/drive.log" >&2; fail "stampa.exe driving its pages"; }
+settled "$work/tcp.bin" $((start + 1))
+grep -q '已打印 2 个位图' "$work/drive.log" || { cat "$work/drive.log" >&2; fail "no print"; }
+[ -s "$shot" ] || fail "no picture of the window"
+[ -f "$documents/RP-820" ] || fail "the FLASH list is not in Documents\\Stampa"
+[ -z "$(find "$installed" -newer "$installed/uninstall.exe" -type f)" ] ||
+    fail "the program wrote into its installation folder"
+step "the installed stampa.exe: connected, downloaded and printed from its pages, window saved"
+"$wine" "$installed/uninstall.exe" /S || fail "the silent uninstall"
+"$wineserver" -w
+[ ! -e "$installed" ] || { find "$installed" >&2; fail "the uninstaller left files"; }
+[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
+step "the uninstaller: removed the program and its Start-menu entry"
 echo "test-windows: passed"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/home_folder.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
@@ -18,6 +19,12 @@ StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (argument == "-v" || argument == "--version") {
             options.version = true;
+        } else if ((argument == "--test-drive" || argument == "--test-pick") &&
+                   i + 1 < arguments.size()) {
+            if (argument == "--test-drive")
+                options.testDrive = arguments[++i];
+            else
+                options.testPictures.push_back(arguments[++i]);
         } else if (argument == "--folder" || argument.rfind("--folder=", 0) == 0) {
             const bool joined = argument.size() > 8;
             const bool next = !joined && i + 1 < arguments.size();
@@ -77,10 +84,17 @@ std::string StartHelpText() {
     return text;
 }
 
+std::string DefaultWorkingFolder(const std::string& programPath) {
+    std::error_code error;
+    const std::filesystem::path marker =
+        std::filesystem::absolute(programPath, error).parent_path() / "stampa.installed";
+    return !error && std::filesystem::exists(marker, error) ? "~/Documents/Stampa" : "";
+}
+
 bool EnterWorkingFolder(const std::string& folder, std::string& error) {
     std::filesystem::path path = folder;
-    const char* home = std::getenv("HOME");
-    if ((folder == "~" || folder.rfind("~/", 0) == 0) && home != nullptr && *home != '\0') {
+    const std::string home = HomeFolder();
+    if ((folder == "~" || folder.rfind("~/", 0) == 0) && !home.empty()) {
         path = std::filesystem::path(home) / folder.substr(folder.size() > 1 ? 2 : 1);
     }
     std::error_code failure;

@@ -79,6 +79,12 @@ TEST(StartOptions, WorkingFolderIsMadeAndEnteredWithTildeAsHome) {
     std::ofstream(home.Path() / "file") << "x";
     EXPECT_FALSE(EnterWorkingFolder((home.Path() / "file" / "below").string(), error));
     EXPECT_NE(error.find("file/below"), std::string::npos) << error;
+    // An installed Windows program (stampa.installed beside it) works in
+    // Documents, never in its own folder; any other where it was started.
+    const std::string program = (home.Path() / "Stampa" / "stampa.exe").string();
+    EXPECT_EQ(DefaultWorkingFolder(program), "");
+    std::ofstream(home.Path() / "Stampa" / "stampa.installed") << "x";
+    EXPECT_EQ(DefaultWorkingFolder(program), "~/Documents/Stampa");
     std::filesystem::current_path(started);
     test::SetEnvironment("HOME", savedHome);
 }

@@ -1,0 +1,7 @@
+#include "app/console.h"
+
+namespace stampa {
+
+void AttachToStartingConsole() {}
+
+}  // namespace stampa
