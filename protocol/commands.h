@@ -45,7 +45,9 @@ std::optional<Bytes> DefineRamLogoCommand(int stride, int bands);
 // printers' receive buffers are small, so a taller picture goes in bands);
 // the x * y data follow, rows from the top, the leftmost dot in the most
 // significant bit, a set bit black. m is the ScalingMode.
-inline constexpr int kMaxRasterBandRows = 256;
+// At most 255 rows, so yH is always 0: some printers read only yL, and would
+// take a band of 256 rows (yL 00h, yH 01h) as none and print its data as text.
+inline constexpr int kMaxRasterBandRows = 255;
 std::optional<Bytes> RasterBitImageHead(int mode, int rowBytes, int rows);
 
 // NV graphics (GS ( L / GS 8 L), addressed by key codes "01".."99": the logo

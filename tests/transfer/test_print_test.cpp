@@ -46,23 +46,28 @@ TEST(TestPrint, RasterBitImageBytesAsTheReferenceGivesThem) {
         EXPECT_EQ(*bands, std::vector<Bytes>{c.bytes});
     }
     EXPECT_FALSE(RasterBands(FTen(), 4)) << "no such mode";
-    // 300 rows: 256, then 44 (2C 00), the second band's data from row 256.
-    RowImage tall{8, 300, 1, std::vector<std::uint8_t>(300, 0)};
-    tall.data[256] = 0x81;
+    // 600 rows: 255, 255, then 90 (5A 00), yH always 0; each band's data
+    // from its first row on (row 255 starts the second, 510 the third).
+    RowImage tall{8, 600, 1, std::vector<std::uint8_t>(600, 0)};
+    tall.data[255] = 0x81;
+    tall.data[510] = 0x42;
     const auto bands = RasterBands(tall, 0);
     ASSERT_TRUE(bands);
-    ASSERT_EQ(bands->size(), 2u);
-    EXPECT_EQ(Bytes((*bands)[0].begin(), (*bands)[0].begin() + 8),
-              (Bytes{0x1D, 0x76, 0x30, 0, 1, 0, 0x00, 0x01}));
-    EXPECT_EQ(Bytes((*bands)[1].begin(), (*bands)[1].begin() + 9),
-              (Bytes{0x1D, 0x76, 0x30, 0, 1, 0, 0x2C, 0x00, 0x81}));
+    ASSERT_EQ(bands->size(), 3u);
+    const unsigned char rowsOf[] = {0xFF, 0xFF, 0x5A};
+    const unsigned char firstRow[] = {0x00, 0x81, 0x42};
+    for (std::size_t b = 0; b < 3; ++b) {
+        EXPECT_EQ(Bytes((*bands)[b].begin(), (*bands)[b].begin() + 9),
+                  (Bytes{0x1D, 0x76, 0x30, 0, 1, 0, rowsOf[b], 0x00, firstRow[b]}))
+            << "band " << b;
+    }
 }
 
 // A tall logo over an in-process link: the printer prints exactly its dots,
 // band under band, then LF; nothing is stored; the status line says so.
 TEST(TestPrint, ThePrinterPrintsTheLogosDotsAndStoresNothing) {
     test::TempDir dir;
-    test::WriteFileBytes(dir.File("tall.bmp"), test::Bmp1(20, 300, [](int x, int y) {
+    test::WriteFileBytes(dir.File("tall.bmp"), test::Bmp1(20, 600, [](int x, int y) {
                              return (x * 7 + y * 3) % 5 == 0;
                          }));
     vprinter::PrinterState state;
@@ -85,17 +90,17 @@ TEST(TestPrint, ThePrinterPrintsTheLogosDotsAndStoresNothing) {
     printer.End();
     ASSERT_EQ(receipts.size(), 1u);
     const auto& items = receipts[0].items;
-    ASSERT_EQ(items.size(), 3u) << "two bands and the LF";
+    ASSERT_EQ(items.size(), 4u) << "bands of 255, 255 and 90 rows, and the LF";
     const RowImage logo = *LoadRowImage(dir.File("tall.bmp"));
     int top = 0;
-    for (int band = 0; band < 2; ++band) {
+    for (int band = 0; band < 3; ++band) {
         const vprinter::RasterLogo& printed = items[band].logo;
         for (int y = 0; y < printed.HeightDots(); ++y)
             for (int x = 0; x < logo.width; ++x)
                 ASSERT_EQ(printed.Dot(x, y), logo.Dot(x, top + y)) << x << "," << top + y;
         top += printed.HeightDots();
     }
-    EXPECT_EQ(top, 300) << "seamless: every row once";
+    EXPECT_EQ(top, 600) << "seamless: every row once";
     EXPECT_TRUE(state.Flash().empty());
     EXPECT_TRUE(state.Nv().empty());
     EXPECT_EQ(status, std::vector<std::string>{"已试打印 tall.bmp"});
