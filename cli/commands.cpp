@@ -22,6 +22,7 @@
 #include "link/usb/usb_link.h"
 #include "logos/bitmap_reader.h"
 #include "logos/logo_store.h"
+#include "logos/model_name.h"
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
 #include "protocol/commands.h"
@@ -157,14 +158,23 @@ void ExplainUnknownName(const char* format, const UnknownName& unknown) {
 }  // namespace
 
 int CheckModelAndProfile(const std::string& model, const std::string& profile) {
+    const Configuration configuration = ReadWorkingConfiguration();
+    for (const std::string& refused : configuration.refusedNames)
+        std::fprintf(stderr, "stampa-cli: %s\n",
+                     FormatText(msg::kRefusedModelNamesInConfig, refused.c_str()).c_str());
     if (model.empty() && profile.empty())
         return kDone;
+    if (!model.empty() && !ValidModelName(model)) {
+        std::fprintf(stderr, "stampa-cli: %s\n",
+                     FormatText(msg::kCliModelNotAName, model.c_str()).c_str());
+        return kUsage;
+    }
     const ProfileDatabase profiles = ProgramProfiles();
     if (const auto unknown = UnknownProfile(profiles, profile)) {
         ExplainUnknownName(msg::kCliUnknownProfile, *unknown);
         return kUsage;
     }
-    if (const auto unknown = UnknownModel(profiles, ReadWorkingConfiguration(), model)) {
+    if (const auto unknown = UnknownModel(profiles, configuration, model)) {
         ExplainUnknownName(msg::kCliUnknownModel, *unknown);
         return kUsage;
     }
@@ -354,9 +364,10 @@ int RunFleetDownload(const DownloadOptions& o) {
             return DownloadOnOneLink(session, model, link, o, r);
         });
     const bool all = ReportOutcomes(outcomes, o.json);
+    bool saved = true;  // every printer has the logos, but the list file may not be written
     if (all && Describe(o.memory).storedFile != nullptr) {
         CopyLogoList(session.SelectedLogos, session.FlashLogos);
-        SaveLogoList(session, StoredLogoFileName(session.StartDirectory, model));
+        saved = SaveFlashList(session, model);
     }
     if (Describe(o.memory).addressedByKey) {
         std::vector<std::string> okLinks;
@@ -368,7 +379,7 @@ int RunFleetDownload(const DownloadOptions& o) {
         RecordNvFleetDownload(session, okLinks, all, o.replaceAll);
     }
     ShutDown(session);
-    return all ? kDone : kCommunicationFailure;
+    return !all ? kCommunicationFailure : saved ? kDone : kRefused;
 }
 
 // The logos asked for by number are listed (NV: the printer is asked for its

@@ -47,7 +47,9 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<unsigned c
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int why = errno;  // the caller names the reason
         ::unlink(temporary.c_str());
+        errno = why;
     }
     return ok;
 }

@@ -39,6 +39,7 @@
     X(kDriverNotOpened, "驱动没有打开!", "The driver did not open.") \
     X(kConnectionFailed, "通讯失败.请检查打印机是否与通讯端口正确连接。", "Communication failed. Check that the printer is connected to the port.") \
     X(kNoDriverFound, "找不到正确的打印机驱动!", "No matching printer driver found.") \
+    X(kRefusedModelNamesInConfig, "Stampa.ini 中的型号名称无效（名称不能是路径，最多64字节），已跳过：%s", "Stampa.ini names models whose names are not valid (a name is no path; at most 64 bytes); they are left out: %s") \
     X(kUnknownProfilesInConfig, "Stampa.ini 中的打印机配置文件未知：%s。这些型号的纸宽不作检查。", "Stampa.ini names printer profiles that are not known: %s. The paper width of these models is not checked.") \
     X(kDriverPortName, "Driver", SAME) \
     X(kUsbDeviceFormat, "QZUSB-%d", SAME) \
@@ -68,6 +69,8 @@
     X(kFlashHolds255, "FLASH中只能存储255个位图!", "FLASH can hold only 255 logos.") \
     X(kAskDownloadNv, "下载所选位图到NV图形。\n继续吗？", "Download the selected logos to NV graphics.\nContinue?") \
     X(kNvHolds99, "NV图形中最多存储99个位图！", "NV graphics hold at most 99 logos.") \
+    X(kFlashListNotSaved, "已下载到打印机，但无法保存列表文件 %s：%s", "Downloaded to the printer, but the list file %s cannot be saved: %s") \
+    X(kNotAModelName, "型号名称无效", "not a valid model name") \
     X(kNvListNotSaved, "NV图形列表无法保存：%s", "The NV graphics list cannot be saved: %s") \
     X(kAskDownloadNvWrites, "下载所选位图到NV图形（写入NV %d 次）。\n继续吗？", "Download the selected logos to NV graphics (%d NV writes).\nContinue?") \
     X(kNvNothingWritten, "NV图形已是最新：%d 个位图未变，没有写入", "NV graphics already up to date: %d logos unchanged, nothing written") \
@@ -268,6 +271,7 @@
     X(kCliPrintNeedsMemoryOrDirect, "print takes --memory for the logos stored in the printer, or --direct with picture files", SAME) \
     X(kCliForceNv, " (--force sends them all the same)", SAME) \
     X(kCliUnknownModel, "--model %s: no such printer model in Stampa.ini nor among the profiles", SAME) \
+    X(kCliModelNotAName, "--model %s: a model's name is no path (at most 64 bytes, without / \\ : .. or control characters)", SAME) \
     X(kCliUnknownProfile, "--profile %s: no such printer profile", SAME) \
     X(kCliNearestNames, "; the nearest known: %s", SAME) \
     X(kCliNoCutNeedsDirect, "--no-cut goes with --direct (stored logos are printed without a cut)", SAME) \

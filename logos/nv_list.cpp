@@ -14,7 +14,8 @@ constexpr int kLastKeyNumber = 99;
 }  // namespace
 
 std::string NvListFileName(const std::string& startDirectory, const std::string& model) {
-    return StoredLogoFileName(startDirectory, model) + ".nv";
+    const std::string base = StoredLogoFileName(startDirectory, model);
+    return base.empty() ? base : base + ".nv";
 }
 
 int NvNumberOf(const LogoEntry& entry, int position) {

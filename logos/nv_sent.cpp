@@ -82,7 +82,8 @@ NvSentRecord NvSentRecord::Decode(const std::string& text) {
 }
 
 std::string NvSentFileName(const std::string& startDirectory, const std::string& model) {
-    return NvListFileName(startDirectory, model) + ".sent";
+    const std::string list = NvListFileName(startDirectory, model);
+    return list.empty() ? list : list + ".sent";
 }
 
 NvSentRecord LoadNvSent(const std::string& startDirectory, const std::string& model) {

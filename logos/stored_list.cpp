@@ -9,6 +9,7 @@
 #include "common/bytes.h"
 #include "logos/gbk_text.h"
 #include "logos/logo_store.h"
+#include "logos/model_name.h"
 
 namespace stampa {
 
@@ -86,6 +87,9 @@ struct FileCloser {
 }  // namespace
 
 std::string StoredLogoFileName(const std::string& startDirectory, const std::string& model) {
+    // A name that is a path would put the record outside the working folder.
+    if (!ValidModelName(model))
+        return {};
     return startDirectory + "/" + model;
 }
 

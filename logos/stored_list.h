@@ -21,7 +21,9 @@ inline constexpr std::size_t kLogoRecordSize = 796;
 inline constexpr std::size_t kRecordNameField = 256;
 inline constexpr std::size_t kRecordPathField = 260;
 
-// The file of a printer model: the start directory, "/", the model name.
+// The file of a printer model: the start directory, "/", the model name;
+// empty when the model's name is no valid name (logos/model_name.h), so
+// nothing is opened outside the working folder.
 std::string StoredLogoFileName(const std::string& startDirectory, const std::string& model);
 
 // Writes the store's FlashLogos to `fileName`, replacing the file whole. 1

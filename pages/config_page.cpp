@@ -305,11 +305,24 @@ void CConfigPage::FillUsbList() {
     usbDevices_->setCurrentIndex(usbDevices_->count() > 0 ? 0 : -1);
 }
 
-// A mistyped Profile= would turn the paper-width checks off without a word.
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : Localize(msg::kStatusSeparator)) + name;
+    return joined;
+}
+
+}  // namespace
+
+// A mistyped Profile= would turn the paper-width checks off without a word;
+// a model named like a path is left out, and said so.
 void CConfigPage::WarnOfUnknownProfiles() const {
-    std::string models;
-    for (const std::string& m : ModelsWithUnknownProfiles(ProgramProfiles(), configuration_))
-        models += (models.empty() ? "" : Localize(msg::kStatusSeparator)) + m;
+    if (!configuration_.refusedNames.empty())
+        ShowExclamation(FormatText(msg::kRefusedModelNamesInConfig,
+                                   Joined(configuration_.refusedNames).c_str()));
+    const std::string models = Joined(ModelsWithUnknownProfiles(ProgramProfiles(), configuration_));
     if (!models.empty())
         ShowExclamation(FormatText(msg::kUnknownProfilesInConfig, models.c_str()));
 }

@@ -1,6 +1,7 @@
 #include "workflows/config_file.h"
 
 #include "link/network/network_link.h"
+#include "logos/model_name.h"
 #include "workflows/config_profile.h"
 
 #include <cstdlib>
@@ -69,8 +70,13 @@ Configuration ReadConfiguration(const std::string& path) {
     c.baseDriverName = Text(profile, "Common", "BaseDriverName", "RP-820");
     for (int i = 1; i <= c.number && i <= kMaxModels; ++i) {
         const std::string section = "Pos" + std::to_string(i);
-        c.models.push_back({Text(profile, section.c_str(), "Name", "RP-820"),
-                            Number(profile, section.c_str(), "Width", 1),
+        const std::string name = Text(profile, section.c_str(), "Name", "RP-820");
+        // A name that is a path would put the model's records outside the folder.
+        if (!ValidModelName(name)) {
+            c.refusedNames.push_back(name);
+            continue;
+        }
+        c.models.push_back({name, Number(profile, section.c_str(), "Width", 1),
                             Text(profile, section.c_str(), "Profile", ""),
                             Number(profile, section.c_str(), "Cutter", 1) != 0});
     }

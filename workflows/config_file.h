@@ -25,8 +25,11 @@ struct Configuration {
     int defaultNumber = 1;                  // [Common] DefaultNumber (1-based)
     std::string baseDriverName = "RP-820";  // [Common] BaseDriverName
     std::vector<PrinterModelEntry> models;  // [Pos1] .. [Pos<Number>], at most 100
-    std::string networkHost;                // [Network] Host: the network printer's address
-    int networkPort = 9100;                 // [Network] Port
+    // [Pos<i>] Names that are no valid model names (a path, "..", too long):
+    // those models are left out, and named in a warning.
+    std::vector<std::string> refusedNames;
+    std::string networkHost;        // [Network] Host: the network printer's address
+    int networkPort = 9100;         // [Network] Port
     bool networkPortGiven = false;  // the file names the port (it wins over a remembered one)
     std::string language;           // [Common] Language: "zh", "en" or empty
 

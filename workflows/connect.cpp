@@ -13,6 +13,7 @@
 #include "transfer/nv_rows.h"
 #include "transfer/session.h"
 #include "workflows/printer_profiles.h"
+#include "workflows/startup.h"
 
 namespace stampa {
 namespace {
@@ -108,10 +109,8 @@ LinkOpenResult Connect(Session& session, const std::string& model, const LinkSet
         ShowExclamation(session, msg::kNoLinkChosen);
         return LinkOpenResult::NoLinkChosen;
     }
-    if (session.FlashDownloaded && !session.PrinterModel.empty()) {
-        SaveLogoList(session, StoredLogoFileName(session.StartDirectory,
-                                                 session.PrinterModel));  // under the old model
-    }
+    if (session.FlashDownloaded && !session.PrinterModel.empty())
+        SaveFlashList(session, session.PrinterModel);  // under the old model
     if (session.PortHandle != kNoHandle) {
         PortClose(session.PortHandle);
         session.PortHandle = kNoHandle;

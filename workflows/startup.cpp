@@ -1,12 +1,15 @@
 #include "workflows/startup.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/operator.h"
+#include "common/text_format.h"
 #include "link/link_state.h"
 #include "link/port.h"
+#include "link/reason_text.h"
 #include "logos/stored_list.h"
 #include "transfer/session.h"
 
@@ -47,12 +50,22 @@ bool MayShutDown(const Session& session) {
     return true;
 }
 
+bool SaveFlashList(const Session& session, const std::string& model) {
+    const std::string file = StoredLogoFileName(session.StartDirectory, model);
+    errno = 0;
+    if (!file.empty() && SaveLogoList(session, file) == 1)
+        return true;
+    const std::string why = errno != 0 ? ReasonText(errno) : Localize(msg::kNotAModelName);
+    ShowInformation(session, FormatText(msg::kFlashListNotSaved,
+                                        (file.empty() ? model : file).c_str(), why.c_str()));
+    return false;
+}
+
 void CloseLink(Session& session) {
     PortClose(session.PortHandle, static_cast<PortKindValue>(session.PortKind.load()));
     session.PortHandle = kNoHandle;
-    if (session.FlashDownloaded && !session.PrinterModel.empty()) {
-        SaveLogoList(session, StoredLogoFileName(session.StartDirectory, session.PrinterModel));
-    }
+    if (session.FlashDownloaded && !session.PrinterModel.empty())
+        SaveFlashList(session, session.PrinterModel);
 }
 
 void ShutDown(Session& session) {

@@ -39,6 +39,11 @@ bool StartUp(Session& session, const RuntimeLibraryFiles& files = {});
 // told "位图正在下载!".
 bool MayShutDown(const Session& session);
 
+// Writes FlashLogos as the stored-logo file of `model`; when it cannot be
+// written the operator is told the file and the reason ("已下载到打印机，但无法
+// 保存列表文件 …": the printer holds the logos all the same) and the result is false.
+bool SaveFlashList(const Session& session, const std::string& model);
+
 // Closes the session's link and saves FlashLogos as the model's stored-logo
 // file when a FLASH download happened since the last connection (the end of
 // one printer's job in a many-printer command; the libraries stay bound).

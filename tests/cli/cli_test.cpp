@@ -162,6 +162,14 @@ TEST_F(CliTest, StoredLogoFileIsTheProgramsOwn) {
     EXPECT_EQ(session.StoredFlashLogos.GetWidth(0), 40u);
     const CliRun list = Cli("list --model RP-900");
     EXPECT_NE(list.out.find("RP-900: 2 logos in FLASH"), std::string::npos) << list.out;
+    // A list file that cannot be written is named with the reason, and the
+    // command exits 1: the printer has the logos, but the record would lie.
+    std::filesystem::create_directory(dir.File("TM-T88V"));
+    const CliRun unsaved = Cli("download --link usb:0 --memory flash --yes --model TM-T88V a.bmp");
+    EXPECT_EQ(unsaved.status, 1);
+    EXPECT_NE(unsaved.err.find("已下载到打印机，但无法保存列表文件 " + dir.File("TM-T88V") + "："),
+              std::string::npos)
+        << unsaved.err;
 }
 
 TEST_F(CliTest, LimitsAndCancelAreRefusals) {
@@ -613,12 +621,20 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
         {"print --link usb:0 --memory flash --scale huge",
          "--scale: 'huge' is not accepted; use one of: double, double-height, double-width, "
          "normal"},
+        {"list --model ../../victim2.txt", "--model ../../victim2.txt: a model's name is no path"},
     };
     for (const auto& u : usage) {
         const CliRun run = Cli(u.command);
         EXPECT_EQ(run.status, 2) << u.command;
         EXPECT_NE(run.err.find(u.said), std::string::npos) << run.err;
     }
+    // A model of Stampa.ini named like a path is left out, and said so.
+    std::ofstream(dir.File("Stampa.ini")) << "[Common]\nNumber=2\n[Pos1]\nName=../../victim.txt\n"
+                                             "[Pos2]\nName=RP-900\n";
+    const CliRun refused = Cli("list");
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_NE(refused.err.find("../../victim.txt"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path().parent_path() / "victim.txt"));
 }
 
 TEST_F(CliTest, ConvertPrintsTheConvertedPath) {

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "logos/nv_sent.h"
+#include "logos/stored_list.h"
 #include "support/temp_dir.h"
 
 namespace stampa {
@@ -59,6 +61,25 @@ TEST(ConfigurationFile, OutOfRangeNumbersAreHandled) {
     const Configuration missing = Read(dir, "[Common]\nNumber=2\n[Pos1]\nName=A\n");
     EXPECT_EQ(Names(missing), (std::vector<std::string>{"A", "RP-820"}));
     EXPECT_EQ(Read(dir, "[Common]\nNumber=0\n").DefaultModel(), "");
+}
+
+// A model's name names its records in the working folder: a name that is a
+// path (or too long, or with control characters) is left out, and kept to be named.
+TEST(ConfigurationFile, ModelNamesThatArePathsAreLeftOut) {
+    TempDir dir;
+    const std::vector<std::string> refused = {
+        "../../victim.txt",   "a/b",      "a\\b", "C:model", "..", "x..y",
+        std::string(65, 'M'), "tab\tname"};
+    std::string text = "[Common]\nNumber=" + std::to_string(refused.size() + 1) + "\n";
+    for (std::size_t i = 0; i < refused.size(); ++i)
+        text += "[Pos" + std::to_string(i + 1) + "]\nName=" + refused[i] + "\n";
+    text += "[Pos" + std::to_string(refused.size() + 1) + "]\nName=" + std::string(64, 'M') + "\n";
+    const Configuration c = Read(dir, text);
+    EXPECT_EQ(Names(c), std::vector<std::string>{std::string(64, 'M')}) << "64 bytes is a name";
+    EXPECT_EQ(c.refusedNames.size(), refused.size());
+    EXPECT_EQ(StoredLogoFileName(dir.Path().string(), "../../victim.txt"), "");
+    EXPECT_EQ(NvSentFileName(dir.Path().string(), "../x"), "");
+    EXPECT_EQ(NvSentFileName("/w", "RP-820"), "/w/RP-820.nv.sent");
 }
 
 // The file reads the same through inih (Linux) and the private profile
