@@ -159,6 +159,8 @@ void ExplainUnknownName(const char* format, const UnknownName& unknown) {
 
 int CheckModelAndProfile(const std::string& model, const std::string& profile) {
     const Configuration configuration = ReadWorkingConfiguration();
+    if (!configuration.fileRefusal.empty())
+        std::fprintf(stderr, "stampa-cli: %s\n", configuration.fileRefusal.c_str());
     for (const std::string& refused : configuration.refusedNames)
         std::fprintf(stderr, "stampa-cli: %s\n",
                      FormatText(msg::kRefusedModelNamesInConfig, refused.c_str()).c_str());

@@ -39,6 +39,8 @@
     X(kDriverNotOpened, "驱动没有打开!", "The driver did not open.") \
     X(kConnectionFailed, "通讯失败.请检查打印机是否与通讯端口正确连接。", "Communication failed. Check that the printer is connected to the port.") \
     X(kNoDriverFound, "找不到正确的打印机驱动!", "No matching printer driver found.") \
+    X(kFileNotRegular, "%s 不是普通文件，不予读取", "%s is not a regular file; it is not read") \
+    X(kFileTooLarge, "%s 大于 %llu MiB，不予读取", "%s is larger than %llu MiB; it is not read") \
     X(kRefusedModelNamesInConfig, "Stampa.ini 中的型号名称无效（名称不能是路径，最多64字节），已跳过：%s", "Stampa.ini names models whose names are not valid (a name is no path; at most 64 bytes); they are left out: %s") \
     X(kUnknownProfilesInConfig, "Stampa.ini 中的打印机配置文件未知：%s。这些型号的纸宽不作检查。", "Stampa.ini names printer profiles that are not known: %s. The paper width of these models is not checked.") \
     X(kDriverPortName, "Driver", SAME) \

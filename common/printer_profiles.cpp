@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/bounded_file.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
@@ -74,6 +75,12 @@ ProfileDatabase ParseProfiles(const std::string& text) {
 }
 
 ProfileDatabase LoadProfiles(const std::string& path) {
+    const FileCheck check = CheckFileToRead(path, kMaxProfilesFileBytes);
+    if (check == FileCheck::NotRegular || check == FileCheck::TooLarge) {
+        ProfileDatabase database;
+        database.error = FileCheckRefusal(path, check, kMaxProfilesFileBytes);
+        return database;
+    }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (!in || !(text << in.rdbuf())) {

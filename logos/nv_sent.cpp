@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/atomic_file.h"
+#include "common/bounded_file.h"
 #include "logos/nv_list.h"
 
 namespace stampa {
@@ -89,7 +90,10 @@ std::string NvSentFileName(const std::string& startDirectory, const std::string&
 NvSentRecord LoadNvSent(const std::string& startDirectory, const std::string& model) {
     if (model.empty())
         return {};
-    std::ifstream in(NvSentFileName(startDirectory, model), std::ios::binary);
+    const std::string file = NvSentFileName(startDirectory, model);
+    if (CheckFileToRead(file, kMaxRecordFileBytes) != FileCheck::Readable)
+        return {};
+    std::ifstream in(file, std::ios::binary);
     return NvSentRecord::Decode(
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/atomic_file.h"
+#include "common/bounded_file.h"
 #include "common/bytes.h"
 #include "logos/gbk_text.h"
 #include "logos/logo_store.h"
@@ -128,6 +129,8 @@ int SaveLogoListFrom(const CLogoList& list, const std::string& fileName) {
 }
 
 int LoadLogoListInto(CLogoList& list, const std::string& fileName) {
+    if (CheckFileToRead(fileName, kMaxRecordFileBytes) != FileCheck::Readable)
+        return 0;  // a FIFO or a device would hang or flood the reader
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file) {
         return 0;

@@ -319,6 +319,8 @@ std::string Joined(const std::vector<std::string>& names) {
 // A mistyped Profile= would turn the paper-width checks off without a word;
 // a model named like a path is left out, and said so.
 void CConfigPage::WarnOfUnknownProfiles() const {
+    if (!configuration_.fileRefusal.empty())
+        ShowExclamation(configuration_.fileRefusal);
     if (!configuration_.refusedNames.empty())
         ShowExclamation(FormatText(msg::kRefusedModelNamesInConfig,
                                    Joined(configuration_.refusedNames).c_str()));

@@ -1,5 +1,6 @@
 #include "workflows/config_file.h"
 
+#include "common/bounded_file.h"
 #include "link/network/network_link.h"
 #include "logos/model_name.h"
 #include "workflows/config_profile.h"
@@ -63,8 +64,12 @@ std::string ModelOrDefault(const std::string& model) {
 }
 
 Configuration ReadConfiguration(const std::string& path) {
-    const Profile profile = ReadProfile(path);  // empty when the file is missing
     Configuration c;
+    // A FIFO would hang the reader and a device flood it: such a file is not
+    // read, and the defaults hold (said where the file is shown).
+    const FileCheck check = CheckFileToRead(path, kMaxRecordFileBytes);
+    c.fileRefusal = FileCheckRefusal(path, check, kMaxRecordFileBytes);
+    const Profile profile = check == FileCheck::Readable ? ReadProfile(path) : Profile{};
     c.number = Number(profile, "Common", "Number", 1);
     c.defaultNumber = Number(profile, "Common", "DefaultNumber", 1);
     c.baseDriverName = Text(profile, "Common", "BaseDriverName", "RP-820");

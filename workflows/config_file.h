@@ -28,6 +28,9 @@ struct Configuration {
     // [Pos<i>] Names that are no valid model names (a path, "..", too long):
     // those models are left out, and named in a warning.
     std::vector<std::string> refusedNames;
+    // Why the file was not read (not a regular file, larger than 1 MiB);
+    // empty when it was read or is missing.
+    std::string fileRefusal;
     std::string networkHost;        // [Network] Host: the network printer's address
     int networkPort = 9100;         // [Network] Port
     bool networkPortGiven = false;  // the file names the port (it wins over a remembered one)

@@ -1,5 +1,6 @@
 // stampa-cli as a process, against the virtual printer over a USB FIFO device.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -628,6 +629,19 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
         EXPECT_EQ(run.status, 2) << u.command;
         EXPECT_NE(run.err.find(u.said), std::string::npos) << run.err;
     }
+    // Configuration that is no regular file is not read: no hang, no flood.
+    const CliRun zero = Cli("profiles", "STAMPA_PROFILES=/dev/zero");
+    EXPECT_NE(zero.status, 0);
+    EXPECT_NE(zero.err.find("/dev/zero 不是普通文件"), std::string::npos) << zero.err;
+    std::filesystem::remove(dir.File("Stampa.ini"));
+    ASSERT_EQ(mkfifo(dir.File("Stampa.ini").c_str(), 0600), 0);
+    const CliRun fifo = Cli("list");
+    EXPECT_EQ(fifo.status, 0) << "the defaults hold";
+    EXPECT_NE(fifo.err.find("Stampa.ini 不是普通文件"), std::string::npos) << fifo.err;
+    std::filesystem::remove(dir.File("Stampa.ini"));
+    std::filesystem::create_symlink("/dev/zero", dir.File("Stampa.ini"));
+    EXPECT_NE(Cli("list").err.find("Stampa.ini 不是普通文件"), std::string::npos);
+    std::filesystem::remove(dir.File("Stampa.ini"));
     // A model of Stampa.ini named like a path is left out, and said so.
     std::ofstream(dir.File("Stampa.ini")) << "[Common]\nNumber=2\n[Pos1]\nName=../../victim.txt\n"
                                              "[Pos2]\nName=RP-900\n";
