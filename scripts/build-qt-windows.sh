@@ -30,6 +30,9 @@ OPTIONS=(
     -DFEATURE_network=OFF
     -DFEATURE_dbus=OFF
     -DFEATURE_opengl=OFF
+    # Without OpenGL, no dynamic OpenGL either: the windows platform plugin
+    # of 6.4.2 takes dynamicgl as on otherwise and does not compile.
+    -DFEATURE_dynamicgl=OFF
     -DFEATURE_vulkan=OFF
     -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF
@@ -87,11 +90,17 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $debian_version
     $SUDO apt-get update -q >&2
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/stampa-qt-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-echo "build-qt-windows: fetching qt6-base $debian_version's source" >&2
-apt-get source -q --only-source "qt6-base=$debian_version" >&2
+# The build folder stays until the build is installed, so a build stopped
+# half-way (a session's end, a failure) goes on where it stopped.
+work="$cache_root/qt-$upstream-mingw64.build"
+mkdir -p "$work"
+cd "$(realpath "$work")"  # Qt's build refuses paths through symbolic links
+if [ ! -f source.complete ]; then
+    echo "build-qt-windows: fetching qt6-base $debian_version's source" >&2
+    rm -rf qt6-base-* build
+    apt-get source -q --only-source "qt6-base=$debian_version" >&2
+    touch source.complete
+fi
 src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 
 echo "build-qt-windows: configuring (about 3 minutes)" >&2
@@ -116,7 +125,8 @@ cmake -S "$src" -B build -G Ninja \
 
 echo "build-qt-windows: building with $jobs jobs (about 35 minutes on two cores)" >&2
 cmake --build build --parallel "$jobs" >build.log 2>&1 || {
-    tail -40 build.log >&2
+    grep -E -B2 -A12 'error:|FAILED:' build.log | head -80 >&2
+    echo "build-qt-windows: the build failed; its log: $work/build.log" >&2
     exit 1
 }
 cmake --install build >install.log 2>&1 || {
@@ -132,5 +142,7 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$found" "$prefix/bin/"
 done
 printf '%s\n' "$debian_version" "${OPTIONS[@]}" >"$prefix/.stampa-complete"
+cd /
+rm -rf "$work"
 echo "build-qt-windows: Qt $upstream for Windows installed" >&2
 echo "$prefix"

@@ -7,7 +7,8 @@
 ;
 ; Defined by the script: VERSION, LISTS (the folder with install-files.nsh,
 ; uninstall-files.nsh and files\), OUTFILE, LICENSE.
-Unicode true
+; A 64-bit installer, for a 64-bit program (and Wine's 64-bit-only prefixes).
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
