@@ -361,6 +361,16 @@ int RunFleetDownload(const DownloadOptions& o) {
     for (int i = 0; i < session.SelectedLogos.Count(); ++i)
         ConvertIfTrueColor(session, i);
     const std::string model = ModelOrDefault(o.model);
+    // FLASH is unknown from the first byte on, until every printer has the logos.
+    if (Describe(o.memory).storedFile != nullptr &&
+        !MarkFlashUnknown(session.StartDirectory, model)) {
+        std::fprintf(stderr, "%s\n",
+                     FormatText(msg::kFlashNotMarked,
+                                StoredLogoFileName(session.StartDirectory, model).c_str())
+                         .c_str());
+        ShutDown(session);
+        return kRefused;
+    }
     const std::vector<LinkOutcome> outcomes =
         RunOnEveryLink(o.linkNames, o.links, [&](const LinkSettings& link, LinkReporter& r) {
             return DownloadOnOneLink(session, model, link, o, r);
@@ -713,13 +723,18 @@ int RunList(const std::string& model, bool json) {
     if (json) {
         PrintJson({{"model", session.PrinterModel},
                    {"flash", LogosJson(flash)},
+                   {"flashUnknown", session.StoredFlashUnknown},
                    {"nv", LogosJson(PrintListing(session, kNvMemory))}});
         return kDone;
     }
-    std::printf("%s\n",
-                FormatText(CountedText(msg::kCliStoredList, std::ssize(flash.entries)),
-                           session.PrinterModel.c_str(), static_cast<int>(flash.entries.size()))
-                    .c_str());
+    if (session.StoredFlashUnknown)
+        std::printf("%s\n",
+                    FormatText(msg::kCliFlashUnknown, session.PrinterModel.c_str()).c_str());
+    else
+        std::printf("%s\n",
+                    FormatText(CountedText(msg::kCliStoredList, std::ssize(flash.entries)),
+                               session.PrinterModel.c_str(), static_cast<int>(flash.entries.size()))
+                        .c_str());
     PrintLogoLines(flash.entries, flash.numbers);
     const MemoryListing nv = PrintListing(session, kNvMemory);
     if (!nv.entries.empty()) {

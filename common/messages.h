@@ -71,6 +71,8 @@
     X(kFlashHolds255, "FLASH中只能存储255个位图!", "FLASH can hold only 255 logos.") \
     X(kAskDownloadNv, "下载所选位图到NV图形。\n继续吗？", "Download the selected logos to NV graphics.\nContinue?") \
     X(kNvHolds99, "NV图形中最多存储99个位图！", "NV graphics hold at most 99 logos.") \
+    X(kFlashContentUnknown, "FLASH中的位图未知：上次下载没有完成，请重新下载", "What FLASH holds is unknown: the last download did not complete; download again") \
+    X(kFlashNotMarked, "无法写入 %s：FLASH下载前必须先记下其内容将改变", "%s cannot be written: a FLASH download first notes that the content will change") \
     X(kFlashListNotSaved, "已下载到打印机，但无法保存列表文件 %s：%s", "Downloaded to the printer, but the list file %s cannot be saved: %s") \
     X(kNotAModelName, "型号名称无效", "not a valid model name") \
     X(kNvListNotSaved, "NV图形列表无法保存：%s", "The NV graphics list cannot be saved: %s") \
@@ -259,6 +261,7 @@
     X(kCliNoTerminal, "(no terminal to answer on; give --yes to confirm)", SAME) \
     X(kCliAskOkCancel, "[OK/Cancel] (y/N) ", SAME) \
     X(kCliSentLine, "sent %d/%d  (%s)", SAME) \
+    X(kCliFlashUnknown, "%s: FLASH unknown (the last download did not complete)", SAME) \
     X(kCliStoredList, "%s: %d logos in FLASH", SAME) \
     X(kCliNvList, "%s: %d logos in NV graphics", SAME) \
     X(kCliNvDeleted, "NV graphics deleted on %s", SAME) \

@@ -33,6 +33,10 @@ struct LogoStore {
 
     // Set by every read of StoredFlashLogos from its file; never cleared again.
     std::atomic<bool> StoredListLoaded{false};
+    // A FLASH download began and did not complete (stampa was killed, the link
+    // failed): what the printer's FLASH holds is not known, and the stored
+    // list is not believed until a download completes.
+    bool StoredFlashUnknown = false;
     // The folder of the stored-logo files: the working directory when the
     // program started, whatever the file dialog makes the working directory
     // later. Written at start-up, before any worker runs.

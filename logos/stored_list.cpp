@@ -168,10 +168,42 @@ int LoadLogoList(LogoStore& logos, const std::string& fileName) {
     return LoadLogoListInto(logos.StoredFlashLogos, fileName);
 }
 
+namespace {
+
+std::string UnknownMarkerName(const std::string& startDirectory, const std::string& model) {
+    const std::string file = StoredLogoFileName(startDirectory, model);
+    return file.empty() ? file : file + ".unknown";
+}
+
+}  // namespace
+
+bool MarkFlashUnknown(const std::string& startDirectory, const std::string& model) {
+    const std::string marker = UnknownMarkerName(startDirectory, model);
+    static constexpr char kText[] = "a FLASH download began and did not complete\n";
+    return !marker.empty() && ReplaceFileAtomically(marker, {kText, kText + sizeof kText - 1});
+}
+
+void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model) {
+    const std::string marker = UnknownMarkerName(startDirectory, model);
+    if (!marker.empty())
+        std::remove(marker.c_str());
+}
+
+bool FlashUnknown(const std::string& startDirectory, const std::string& model) {
+    const std::string marker = UnknownMarkerName(startDirectory, model);
+    std::FILE* file = marker.empty() ? nullptr : std::fopen(marker.c_str(), "rb");
+    if (file != nullptr)
+        std::fclose(file);
+    return file != nullptr;
+}
+
 void ReloadStoredFlashLogos(LogoStore& logos) {
     logos.StoredFlashLogos.RemoveAll();
+    logos.StoredFlashUnknown = false;
     if (!logos.PrinterModel.empty()) {
-        LoadLogoList(logos, StoredLogoFileName(logos.StartDirectory, logos.PrinterModel));
+        logos.StoredFlashUnknown = FlashUnknown(logos.StartDirectory, logos.PrinterModel);
+        if (!logos.StoredFlashUnknown)  // an interrupted download's list would lie
+            LoadLogoList(logos, StoredLogoFileName(logos.StartDirectory, logos.PrinterModel));
     }
     logos.StoredListLoaded = true;
 }

@@ -26,6 +26,14 @@ inline constexpr std::size_t kRecordPathField = 260;
 // nothing is opened outside the working folder.
 std::string StoredLogoFileName(const std::string& startDirectory, const std::string& model);
 
+// "MODEL.unknown" beside the model's file: while it exists, the model's FLASH
+// content is unknown. Marked before the first byte of a FLASH download goes
+// out, forgotten once the list of a completed download is written. Mark:
+// false when it cannot be written (nothing may be sent then).
+bool MarkFlashUnknown(const std::string& startDirectory, const std::string& model);
+void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model);
+bool FlashUnknown(const std::string& startDirectory, const std::string& model);
+
 // Writes the store's FlashLogos to `fileName`, replacing the file whole. 1
 // when written; 0 when FlashLogos is empty (the file is not touched) or the
 // file cannot be written (an existing file stays as it was).

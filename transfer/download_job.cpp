@@ -373,6 +373,16 @@ void StartDownload(Session& session, IDownloadPage& page) {
             return;
         }
     }
+    // Before the first byte: the model's FLASH is unknown until the download
+    // completes, so a killed or failed one leaves no list that lies.
+    if (d.storedFile != nullptr && session.KeepNvListFile && !session.PrinterModel.empty() &&
+        !MarkFlashUnknown(session.StartDirectory, session.PrinterModel)) {
+        ShowInformation(
+            session,
+            FormatText(msg::kFlashNotMarked,
+                       StoredLogoFileName(session.StartDirectory, session.PrinterModel).c_str()));
+        return;
+    }
     page.SetDownloadEnabled(false);
     if (IsDriverConnection(session.PortHandle)) {
         if (PortStartDocument(session.PortHandle, session.PrintDocInfo) == 0) {

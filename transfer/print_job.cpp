@@ -74,6 +74,10 @@ bool PrintOne(PortHandleValue handle, const IPrintPage& page, const StoredLogo& 
 
 void PrintFrom(const Session& session, IPrintPage& page, const MemoryDescriptor& d) {
     const PortHandleValue handle = session.PortHandle;
+    if (d.storedFile != nullptr && !(session.*d.downloaded) && session.StoredFlashUnknown) {
+        ShowInformation(session, msg::kFlashContentUnknown);  // the stored list may lie
+        return;
+    }
     const std::vector<StoredLogo> logos = StoredLogosOf(session, d);
     const int n = static_cast<int>(logos.size());
     if (n == 0) {

@@ -79,9 +79,11 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // Settings of the download job.
     DownloadPauses Pauses() const;
     void SetPauses(const DownloadPauses& pauses);
-    // Whether a successful NV download writes the model's NV list file and its
-    // record of what was sent (the default). stampa-cli's per-printer jobs
-    // leave it to the command, which writes them once every printer is done.
+    // Whether a download keeps the model's records itself (the default): an
+    // NV download writes the NV list file and its record of what was sent, a
+    // FLASH download marks the FLASH unknown before its first byte.
+    // stampa-cli's per-printer jobs leave it to the command, which does it
+    // once for every printer.
     std::atomic<bool> KeepNvListFile{true};
 
     // The settings the connect workflow last opened a link with, so a lost

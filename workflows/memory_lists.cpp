@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/language.h"
 #include "common/messages.h"
 #include "common/operator.h"
 #include "common/text_format.h"
@@ -112,8 +113,12 @@ MemoryListing PrintListing(const Session& session, Memory memory) {
     if (session.*d.downloaded) {
         return Listing(memory, (session.*d.held).Entries());
     }
-    return Listing(memory, d.storedFile != nullptr ? (session.*d.storedFile).Entries()
-                                                   : std::vector<LogoEntry>{});
+    MemoryListing listing =
+        Listing(memory, d.storedFile != nullptr ? (session.*d.storedFile).Entries()
+                                                : std::vector<LogoEntry>{});
+    if (d.storedFile != nullptr && session.StoredFlashUnknown)
+        listing.countText = Localize(msg::kFlashContentUnknown);
+    return listing;
 }
 
 std::vector<int> RowsOfLogoNumbers(const Session& session, Memory memory,
@@ -147,6 +152,11 @@ std::vector<int> UnlistedLogoNumbers(const Session& session, Memory memory,
 }
 
 bool LogoNumbersListed(const Session& session, Memory memory, const std::vector<int>& numbers) {
+    const MemoryDescriptor& d = Describe(memory);
+    if (d.storedFile != nullptr && !(session.*d.downloaded) && session.StoredFlashUnknown) {
+        ShowInformation(session, msg::kFlashContentUnknown);  // no number can be believed
+        return false;
+    }
     const std::vector<int> unlisted = UnlistedLogoNumbers(session, memory, numbers);
     for (int number : unlisted) {
         ShowInformation(session,

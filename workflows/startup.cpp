@@ -53,8 +53,10 @@ bool MayShutDown(const Session& session) {
 bool SaveFlashList(const Session& session, const std::string& model) {
     const std::string file = StoredLogoFileName(session.StartDirectory, model);
     errno = 0;
-    if (!file.empty() && SaveLogoList(session, file) == 1)
+    if (!file.empty() && SaveLogoList(session, file) == 1) {
+        ForgetFlashUnknown(session.StartDirectory, model);  // the list is true again
         return true;
+    }
     const std::string why = errno != 0 ? ReasonText(errno) : Localize(msg::kNotAModelName);
     ShowInformation(session, FormatText(msg::kFlashListNotSaved,
                                         (file.empty() ? model : file).c_str(), why.c_str()));

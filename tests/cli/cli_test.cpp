@@ -283,6 +283,16 @@ TEST_F(CliTest, DroppedOrStalledConnectionIsACommunicationFailure) {
             << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820")));
     }
+    // The FLASH was being rewritten when the link failed: what it holds is
+    // unknown until a download completes, and nothing is printed from it.
+    EXPECT_NE(Cli("list").out.find("RP-820: FLASH unknown"), std::string::npos);
+    auto printer = StartPrinter();
+    const CliRun print = Cli("print --link usb:0 --memory flash --logos 1");
+    EXPECT_EQ(print.status, 1);
+    EXPECT_NE(print.err.find("FLASH中的位图未知"), std::string::npos) << print.err;
+    ASSERT_EQ(Cli("download --link usb:0 --memory flash --yes a.bmp").status, 0);
+    EXPECT_NE(Cli("list").out.find("RP-820: 1 logo in FLASH"), std::string::npos)
+        << "a completed download makes the list true again";
 }
 
 // A network printer on a free loopback port; its link as stampa-cli takes it.
