@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/link_argument.h"
 #include "common/messages.h"
+#include "common/text_format.h"
 #include "protocol/commands.h"
 #include "transfer/job_pages.h"
 #include "workflows/startup.h"
@@ -317,6 +318,16 @@ int main(int argc, char** argv) {
         if (!link) {
             std::fprintf(stderr, "stampa-cli: %s\n", error.c_str());
             return kUsage;
+        }
+        // The same printer twice would get two jobs at once on one connection.
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            if (stampa::LinkPortName(links[i]) == stampa::LinkPortName(*link)) {
+                std::fprintf(stderr, "stampa-cli: %s\n",
+                             stampa::FormatText(stampa::msg::kCliLinkTwice, linkTexts[i].c_str(),
+                                                text.c_str())
+                                 .c_str());
+                return kUsage;
+            }
         }
         links.push_back(*link);
     }

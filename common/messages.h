@@ -279,6 +279,7 @@
     X(kCliModelNotAName, "--model %s: a model's name is no path (at most 64 bytes, without / \\ : .. or control characters)", SAME) \
     X(kCliUnknownProfile, "--profile %s: no such printer profile", SAME) \
     X(kCliNearestNames, "; the nearest known: %s", SAME) \
+    X(kCliLinkTwice, "--link %s and --link %s name the same printer", SAME) \
     X(kCliNoCutNeedsDirect, "--no-cut goes with --direct (stored logos are printed without a cut)", SAME) \
     X(kCliNoNearName, " (`stampa-cli profiles` lists the profiles)", SAME)
 

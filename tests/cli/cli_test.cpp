@@ -633,6 +633,8 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
          "--scale: 'huge' is not accepted; use one of: double, double-height, double-width, "
          "normal"},
         {"list --model ../../victim2.txt", "--model ../../victim2.txt: a model's name is no path"},
+        {"download --link tcp:127.0.0.1:9 --link tcp:127.0.0.1:9 --memory flash --yes a.bmp",
+         "--link tcp:127.0.0.1:9 and --link tcp:127.0.0.1:9 name the same printer"},
     };
     for (const auto& u : usage) {
         const CliRun run = Cli(u.command);
