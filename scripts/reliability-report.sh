@@ -86,6 +86,21 @@ out += ["",
         '',
         "The library's tests compare every method with a plain one-dot-at-a-time transcription of these rules, on pictures with a white background, flat pictures of each kind and photo-like ones.",
         ]
+out += ["",
+        '## Records that do not lie, files that stay in their folder',
+        '',
+        'What a careful tester attacked, and what holds now (each with its test):',
+        '',
+        '| attack | what happens |',
+        '|---|---|',
+        '| `[Pos1] Name=../../victim.txt` in Stampa.ini | the model is left out, named in a warning (configuration page, stampa-cli); its records would have been written outside the working folder |',
+        "| `--model ../../victim2.txt` | exit 2 before anything is read or written: a model's name is 1–64 bytes without `/`, `\\`, `:`, `..` or control characters, and every record path of an invalid name is empty, so nothing is opened |",
+        '| `STAMPA_PROFILES=/dev/zero stampa-cli profiles` | refused at once ("/dev/zero 不是普通文件"): configuration and records are read only as regular files, Stampa.ini and the lists up to 1 MiB, a profiles file up to 16 MiB |',
+        '| Stampa.ini as a FIFO, or a link to /dev/zero | not read (no hang): refused naming the file, the defaults hold |',
+        '| the FLASH list file cannot be written (a folder in its place, a full disk) | "已下载到打印机，但无法保存列表文件 FILE：reason", exit 1 after the printer got its bytes (it used to say "2 logos downloaded" and exit 0, keeping the old list) |',
+        '| killed, or the link lost, during a FLASH download | `MODEL.unknown` is written before the first byte and removed only when the list of a completed download is written; meanwhile `list` says "FLASH unknown" and printing from FLASH is refused ("FLASH中的位图未知：上次下载没有完成，请重新下载") |',
+        '| the same printer twice in one fleet command | a usage error (exit 2) |',
+        ]
 open("docs/reliability.md", "w").write("\n".join(out) + "\n")
 print("docs/reliability.md written")
 PY
