@@ -33,22 +33,33 @@ std::string ContentName(const std::vector<unsigned char>& bytes) {
     return name;
 }
 
+// Reads `path` into `bytes` and names its cache file, named after the
+// content, in `outcome.path` (`cannotOpen` when it cannot be read). True when
+// the file is to be made: read, and not in the cache yet.
+bool ToBeCached(const std::string& path, const std::string& cacheDir, ImportOutcome& outcome,
+                std::vector<unsigned char>& bytes) {
+    auto read = ReadWhole(path);
+    if (!read) {
+        outcome.cannotOpen = true;
+        return false;
+    }
+    bytes = std::move(*read);
+    const std::filesystem::path cached = std::filesystem::path(cacheDir) / ContentName(bytes);
+    outcome.path = cached.string();
+    std::error_code error;
+    return !std::filesystem::exists(cached, error);
+}
+
 }  // namespace
 
 ImportOutcome CopyIntoCache(const std::string& path, const std::string& cacheDir) {
     ImportOutcome outcome;
-    const auto bytes = ReadWhole(path);
-    if (!bytes) {
-        outcome.cannotOpen = true;
+    std::vector<unsigned char> bytes;
+    if (!ToBeCached(path, cacheDir, outcome, bytes))
         return outcome;
-    }
-    const std::filesystem::path cached = std::filesystem::path(cacheDir) / ContentName(*bytes);
-    outcome.path = cached.string();
     std::error_code error;
-    if (std::filesystem::exists(cached, error))
-        return outcome;
     std::filesystem::create_directories(cacheDir, error);
-    outcome.notWritten = !ReplaceFileAtomically(outcome.path, *bytes);
+    outcome.notWritten = !ReplaceFileAtomically(outcome.path, bytes);
     return outcome;
 }
 
@@ -59,17 +70,10 @@ std::string PictureCacheFolder(const std::string& startDirectory) {
 ImportOutcome ImportPicture(const std::string& path, const std::string& cacheDir,
                             const PictureLimits& limits) {
     ImportOutcome outcome;
-    const auto bytes = ReadWhole(path);
-    if (!bytes) {
-        outcome.cannotOpen = true;
-        return outcome;
-    }
-    const std::filesystem::path cached = std::filesystem::path(cacheDir) / ContentName(*bytes);
-    outcome.path = cached.string();
-    std::error_code error;
-    if (std::filesystem::exists(cached, error))
-        return outcome;  // brought in before: the same content, the same file
-    DecodedPicture decoded = DecodePicture(*bytes, limits);
+    std::vector<unsigned char> bytes;
+    if (!ToBeCached(path, cacheDir, outcome, bytes))
+        return outcome;  // unreadable, or brought in before: the same content, the same file
+    DecodedPicture decoded = DecodePicture(bytes, limits);
     outcome.error = decoded.error;
     outcome.claimedWidth = decoded.claimedWidth;
     outcome.claimedHeight = decoded.claimedHeight;
@@ -77,6 +81,7 @@ ImportOutcome ImportPicture(const std::string& path, const std::string& cacheDir
         outcome.path.clear();
         return outcome;
     }
+    std::error_code error;
     std::filesystem::create_directories(cacheDir, error);
     outcome.notWritten = !WriteTrueColorBmp(outcome.path, decoded.picture);
     return outcome;

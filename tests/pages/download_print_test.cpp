@@ -37,15 +37,10 @@
 namespace stampa {
 namespace {
 
+using test::Column;
 using test::Find;
 using test::RecordingOperator;
 using test::TempDir;
-QStringList Column(QTreeWidget* list, int column) {
-    QStringList values;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        values << list->topLevelItem(i)->text(column);
-    return values;
-}
 class PageListsTest : public ::testing::Test {
   protected:
     Session session;

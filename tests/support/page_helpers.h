@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <QTreeWidget>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -11,6 +13,14 @@
 #include "pages/file_dialog.h"
 
 namespace stampa::test {
+
+// The texts of one column of a list, top to bottom.
+inline QStringList Column(QTreeWidget* list, int column) {
+    QStringList values;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        values << list->topLevelItem(i)->text(column);
+    return values;
+}
 
 // A control of a page by its id (its object name); a missing one fails the test.
 template <typename W>
