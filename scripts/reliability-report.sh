@@ -100,6 +100,7 @@ out += ["",
         '| the FLASH list file cannot be written (a folder in its place, a full disk) | "已下载到打印机，但无法保存列表文件 FILE：reason", exit 1 after the printer got its bytes (it used to say "2 logos downloaded" and exit 0, keeping the old list) |',
         '| killed, or the link lost, during a FLASH download | `MODEL.unknown` is written before the first byte and removed only when the list of a completed download is written; meanwhile `list` says "FLASH unknown" and printing from FLASH is refused ("FLASH中的位图未知：上次下载没有完成，请重新下载") |',
         '| the same printer twice in one fleet command | a usage error (exit 2) |',
+        '| a printer sending "more follow" key-list blocks without end | the whole key-list exchange has one deadline (the printer\'s answer wait for the first block, then 6 s for all the others: 99 keys are about 220 bytes, under a second at 2400 baud) and at most 99 keys in 100 blocks; past either it ends with CAN and "打印机应答无效" (it used to go on for minutes) |',
         ]
 open("docs/reliability.md", "w").write("\n".join(out) + "\n")
 print("docs/reliability.md written")

@@ -1,5 +1,6 @@
 #include "transfer/printer_queries.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -13,7 +14,9 @@ using Clock = std::chrono::steady_clock;
 using Received = std::vector<unsigned char>;
 
 // The most key-list blocks taken from one printer: it holds at most a few hundred keys.
-constexpr int kMaxBlocks = 64;
+// A key list holds at most 99 keys in blocks of one key or more, and the end:
+// a printer that goes on sending blocks is not understood.
+constexpr int kMaxBlocks = kMaxNvKeysListed + 1;
 
 // The question sent, with what was left of an earlier answer dropped first.
 QueryResult Ask(PortHandleValue handle, const Bytes& question) {
@@ -105,10 +108,20 @@ QueryResult QueryNvKeys(PortHandleValue handle, std::vector<std::string>& keys, 
     }
     std::vector<std::string> all;
     bool retried = false;
-    for (int blocks = 0; blocks < kMaxBlocks;) {
+    // One deadline for the whole exchange: the first block may take the
+    // printer's wait, every other block must follow within kKeyListMoreMs.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs + kKeyListMoreMs);
+    for (int blocks = 0; blocks < kMaxBlocks && all.size() <= kMaxNvKeysListed;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            break;
         KeyBlock block;
         const QueryResult read = ReadAnswer(
-            handle, [&block](const Received& r) { return ParseKeyBlock(r, block); }, waitMs);
+            handle, [&block](const Received& r) { return ParseKeyBlock(r, block); },
+            static_cast<int>(std::min<long long>(left, waitMs)));
         if (read == QueryResult::Garbled && !retried) {
             retried = true;
             PortDiscardInput(handle);  // the rest of the broken block

@@ -4,6 +4,7 @@
 // caller's thread; each answer is waited for at most 2000 ms.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ enum class QueryResult {
 };
 
 inline constexpr int kAnswerWaitMs = 2000;
+// The key list (QueryNvKeys): at most 99 keys, and every block after the first
+// within this many milliseconds all told — 99 keys are about 220 bytes, under
+// a second at 2400 baud, so a printer still sending after that is not
+// understood; the exchange ends with CAN and the reason (Garbled).
+inline constexpr std::size_t kMaxNvKeysListed = 99;
+inline constexpr int kKeyListMoreMs = 6000;
 
 // Each of the three answers must be a status byte (protocol/answers.h); any other
 // byte makes the answer Garbled, never "normal".

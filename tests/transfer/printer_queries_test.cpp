@@ -130,6 +130,17 @@ TEST_F(PrinterQueriesTest, KeyListInBlocksWithOneNakRetry) {
     EXPECT_EQ(printer->Writes().back(), (Bytes{ACK})) << "the last block is answered too";
     EXPECT_EQ(printer->Writes()[printer->Writes().size() - 2], (Bytes{NAK}));
 
+    // Blocks without end, each answering the ACK: more than 99 keys are no
+    // key list; CAN, and not understood.
+    printer->RespondWith([](const Bytes& written) {
+        return written == Bytes{CAN} ? Bytes{} : Bytes{0x37, 0x72, 0x41, '0', '1', 0x00};
+    });
+    const std::size_t before = printer->Writes().size();
+    EXPECT_EQ(QueryNvKeys(session.PortHandle, keys), QueryResult::Garbled);
+    EXPECT_EQ(printer->Writes().back(), (Bytes{CAN}));
+    EXPECT_LE(printer->Writes().size() - before, 102u) << "the question, 100 ACKs at most, CAN";
+    printer->RespondWith({});
+
     // Two broken blocks in a row end the exchange with CAN.
     printer->AnswerTo(NvKeyListQueryCommand(), {{0x37, 0x70}});
     printer->AnswerTo({NAK}, {{0x01}});
