@@ -1,0 +1,179 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "cli/cli_io.h"
+#include "cli/command_support.h"
+#include "cli/fleet.h"
+#include "common/language.h"
+#include "common/messages.h"
+#include "common/text_format.h"
+#include "link/port.h"
+#include "logos/stored_list.h"
+#include "transfer/download_job.h"
+#include "transfer/nv_download.h"
+#include "transfer/paper_width.h"
+#include "workflows/config_file.h"
+#include "workflows/connect.h"
+#include "workflows/pick.h"
+#include "workflows/startup.h"
+
+namespace stampa::cli {
+namespace {
+
+// The download page of one link among many: progress goes to the parent.
+class ReportingPage final : public IDownloadPage {
+  public:
+    ReportingPage(stampa::Memory memory, bool replaceAllNv, LinkReporter& reporter)
+        : memory_(memory), replaceAllNv_(replaceAllNv), reporter_(reporter) {}
+    stampa::Memory Memory() const override { return memory_; }
+    bool ReplaceAllNv() const override { return replaceAllNv_; }
+    void SetDownloadEnabled(bool) override {}
+    void SetStatusText(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        status_ = text;
+    }
+    void SetProgressRange(int, int high) override {
+        std::lock_guard lock(mutex_);
+        high_ = high;
+    }
+    void SetProgressPosition(int position) override {
+        std::lock_guard lock(mutex_);
+        if (position > 0)
+            reporter_.Progress(position, high_, status_);
+    }
+
+  private:
+    std::mutex mutex_;
+    stampa::Memory memory_;
+    bool replaceAllNv_;
+    LinkReporter& reporter_;
+    int high_ = 0;
+    std::string status_;
+};
+
+// On a link's own thread, with a session of its own: connect, download, and
+// leave the stored-logo file to the command.
+LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
+                                const LinkSettings& link, const DownloadOptions& o,
+                                LinkReporter& reporter) {
+    const stampa::Memory memory = o.memory;
+    CliOperator quiet(true, true);
+    LinkJobResult result;
+    Session session;
+    session.Operator = &quiet;
+    CopyPick(picked, session);
+    session.KeepNvListFile = false;
+    const OutcomeCapture outcome(session);
+    if (Connect(session, model, link) == LinkOpenResult::Opened) {
+        ReportingPage page(memory, o.replaceAll, reporter);
+        StartDownload(session, page);
+        WaitForDownload(session);
+        result.ok = Downloaded(session, memory);
+    }
+    if (!result.ok) {
+        NoteFailure(result, quiet, session);
+    } else if (Describe(memory).addressedByKey) {
+        result.detail = outcome.Last();  // what this printer's NV memory was written
+        result.nv = session.LastNvWrites();
+    }
+    result.bytes = PortBytesWritten(session.PortHandle);
+    session.FlashDownloaded = false;  // the command writes the files, once every link succeeded
+    CloseLink(session);
+    return result;
+}
+
+// Every link at once: picked, asked and converted once, then a thread per link.
+int RunFleetDownload(const DownloadOptions& o) {
+    CliOperator op(o.yes);
+    Session session;
+    if (!StartUp(session))
+        return kRefused;
+    UseWidthRules(session, o.profile, o.strictWidth);
+    session.PrinterModel = ModelOrDefault(o.model);
+    UseModelPaper(session);
+    if (!NvGraphicsAllowed(session, o.memory, o.force)) {
+        ShutDown(session);
+        return kRefused;
+    }
+    // Asked once for every printer (each printer's own job then goes on).
+    if (!PickFiles(session, o.files) ||
+        !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
+        !AskOkCancel(TextsOf(o.memory).downloadQuestion)) {
+        ShutDown(session);
+        return kRefused;
+    }
+    for (int i = 0; i < session.SelectedLogos.Count(); ++i)
+        ConvertIfTrueColor(session, i);
+    const std::string model = ModelOrDefault(o.model);
+    // FLASH is unknown from the first byte on, until every printer has the logos.
+    if (Describe(o.memory).storedFile != nullptr &&
+        !MarkFlashUnknown(session.StartDirectory, model)) {
+        std::fprintf(stderr, "%s\n",
+                     FormatText(msg::kFlashNotMarked,
+                                StoredLogoFileName(session.StartDirectory, model).c_str())
+                         .c_str());
+        ShutDown(session);
+        return kRefused;
+    }
+    const std::vector<LinkOutcome> outcomes =
+        RunOnEveryLink(o.linkNames, o.links, [&](const LinkSettings& link, LinkReporter& r) {
+            return DownloadOnOneLink(session, model, link, o, r);
+        });
+    const bool all = ReportOutcomes(outcomes, o.json);
+    bool saved = true;  // every printer has the logos, but the list file may not be written
+    if (all && Describe(o.memory).storedFile != nullptr) {
+        CopyLogoList(session.SelectedLogos, session.FlashLogos);
+        saved = SaveFlashList(session, model);
+    }
+    if (Describe(o.memory).addressedByKey) {
+        std::vector<std::string> okLinks;
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            if (outcomes[i].ok)
+                okLinks.push_back(LinkPortName(o.links[i]));
+        }
+        session.PrinterModel = model;
+        RecordNvFleetDownload(session, okLinks, all, o.replaceAll);
+    }
+    ShutDown(session);
+    return !all ? kCommunicationFailure : saved ? kDone : kRefused;
+}
+
+}  // namespace
+
+int RunDownload(const DownloadOptions& o) {
+    if (o.links.size() > 1 || o.json)  // --json: an object for the printer, as for many
+        return RunFleetDownload(o);
+    CliOperator op(o.yes);
+    Session session;
+    if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
+        return kRefused;
+    if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
+        return status;
+    if (!NvGraphicsAllowed(session, o.memory, o.force)) {
+        ShutDown(session);
+        return kRefused;
+    }
+    ProgressPage page(o.memory, o.replaceAll);
+    const OutcomeCapture outcome(session);
+    StartDownload(session, page);
+    WaitForDownload(session);
+    page.Finish();
+    if (Downloaded(session, o.memory)) {
+        std::printf("%s\n",
+                    FormatText(CountedText(msg::kCliDownloaded, session.SelectedLogos.Count()),
+                               session.SelectedLogos.Count(), TextsOf(o.memory).name,
+                               session.PortName.c_str())
+                        .c_str());
+        if (Describe(o.memory)
+                .addressedByKey)  // what was written: "...; NV: 1 defined, 2 unchanged, ..."
+            std::printf("%s\n", outcome.Last().c_str());
+    }
+    if (op.SawWarning())
+        ExplainLinkFailure(session);
+    ShutDown(
+        session);  // after FLASH, writes the model's stored-logo file, as the program does at exit
+    return Outcome(op);
+}
+}  // namespace stampa::cli

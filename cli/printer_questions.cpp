@@ -1,0 +1,144 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "cli/cli_io.h"
+#include "cli/command_support.h"
+#include "cli/json_report.h"
+#include "common/language.h"
+#include "common/messages.h"
+#include "common/text_format.h"
+#include "logos/nv_list.h"
+#include "transfer/nv_delete.h"
+#include "transfer/nv_rows.h"
+#include "transfer/printer_queries.h"
+#include "workflows/memory_lists.h"
+#include "workflows/printer_answers.h"
+#include "workflows/startup.h"
+
+namespace stampa::cli {
+
+int RunNvDelete(const NvDeleteOptions& o) {
+    CliOperator op(o.yes);
+    Session session;
+    if (!StartUp(session))
+        return kRefused;
+    if (const int status = ConnectOrShutDown(session, o.model, o.link); status != kDone)
+        return status;
+    std::vector<std::string> keys;
+    for (int number : o.numbers)
+        keys.push_back(NvKeyOf(number));
+    if (DeleteNvLogos(session, o.all, keys))
+        std::printf("%s\n", FormatText(msg::kCliNvDeleted, session.PortName.c_str()).c_str());
+    if (op.SawWarning())
+        ExplainLinkFailure(session);
+    ShutDown(session);
+    return Outcome(op);
+}
+
+namespace {
+
+// Why a question failed, as stderr says it.
+const char* QuestionFailure(QueryResult result) {
+    switch (result) {
+        case QueryResult::CannotRead:
+            return msg::kCliCannotRead;
+        case QueryResult::Garbled:
+            return Localize(msg::kPrinterAnswerGarbled);
+        default:
+            return msg::kCliNoAnswer;
+    }
+}
+
+// The exit status of a question, with the reason on stderr when it failed.
+int AnswerStatus(const Session& session, QueryResult result) {
+    if (result == QueryResult::Answered)
+        return kDone;
+    std::fprintf(stderr, "stampa-cli: %s\n", QuestionFailure(result));
+    if (result == QueryResult::CannotRead)
+        return kRefused;
+    if (result != QueryResult::Garbled)
+        ExplainLinkFailure(session);
+    return kCommunicationFailure;
+}
+
+// What a question gives: its result, and its answers for --json.
+using Question = std::function<QueryResult(Session&, Json& answers)>;
+
+// Connects as the configuration page does, asks, and shuts down again. With
+// --json one object: link, ok, the answers, or the message and reason.
+int AskPrinter(const QueryOptions& o, const Question& ask) {
+    CliOperator op(true);
+    Session session;
+    if (!StartUp(session))
+        return kRefused;
+    if (const int status = ConnectOrShutDown(session, o.model, o.link); status != kDone) {
+        if (o.json)
+            PrintFailureJson(o.linkName, op, session);
+        return status;
+    }
+    Json answers = Json::object();
+    const QueryResult result =
+        CanAskPrinter(session) ? ask(session, answers) : QueryResult::CannotRead;
+    const int status = AnswerStatus(session, result);
+    if (o.json && result == QueryResult::Answered) {
+        Json object = {{"link", o.linkName}, {"ok", true}};
+        object.update(answers);
+        PrintJson(object);
+    } else if (o.json) {
+        PrintFailureJson(o.linkName, op, session, QuestionFailure(result));
+    }
+    ShutDown(session);
+    return status;
+}
+
+}  // namespace
+
+int RunStatus(const QueryOptions& o) {
+    return AskPrinter(o, [&o](Session& session, Json& answers) {
+        PrinterStatus s;
+        const QueryResult result = QueryStatus(session.PortHandle, s);
+        if (result != QueryResult::Answered)
+            return result;
+        const char* paper = s.paperEnd ? "end" : (s.paperNearEnd ? "near-end" : "ok");
+        answers = {{"online", !s.offline}, {"coverOpen", s.coverOpen}, {"paper", paper}};
+        if (!o.json)
+            std::printf("online %s\ncover %s\npaper %s\n", s.offline ? "no" : "yes",
+                        s.coverOpen ? "open" : "closed", paper);
+        return result;
+    });
+}
+
+int RunNvCapacity(const QueryOptions& o) {
+    return AskPrinter(o, [&o](Session& session, Json& answers) {
+        const QueryResult result = RefreshNvCapacity(session);
+        if (result != QueryResult::Answered)
+            return result;
+        answers = {{"total", session.NvCapacityTotal.load()},
+                   {"free", session.NvCapacityFree.load()}};
+        if (!o.json)
+            std::printf("total %lld\nfree %lld\n", session.NvCapacityTotal.load(),
+                        session.NvCapacityFree.load());
+        return result;
+    });
+}
+
+int RunNvList(const QueryOptions& o) {
+    return AskPrinter(o, [&o](Session& session, Json& answers) {
+        const QueryResult result = RefreshPrinterNvKeys(session);
+        if (result != QueryResult::Answered)
+            return result;
+        Json graphics = Json::array();
+        for (const NvRow& row : NvRows(session)) {
+            const bool known = row.entry.name != kUnknownNvName;
+            graphics.push_back({{"key", row.key}, {"name", known ? Json(row.entry.name) : Json()}});
+            if (!o.json)
+                std::printf("%s%s%s\n", row.key.c_str(), known ? "\t" : "",
+                            known ? row.entry.name.c_str() : "");
+        }
+        answers = {{"graphics", graphics}};
+        return result;
+    });
+}
+}  // namespace stampa::cli

@@ -1,0 +1,234 @@
+// stampa-cli downloading and printing on one printer, over each link, and its refusals.
+#include "cli/cli_fixture.h"
+
+namespace stampa::cli_test {
+namespace {
+
+TEST_F(CliTest, DownloadThreeThenPrintTwoDoubleUnderLabels) {
+    auto printer = StartPrinter();
+    const CliRun download = Cli("download --link usb:0 --memory flash --yes a.bmp b.bmp c.bmp");
+    ASSERT_EQ(download.status, 0) << download.err;
+    EXPECT_EQ(download.err.find("继续吗"), std::string::npos) << "--yes asks nothing";
+    EXPECT_NE(download.err.find("sent 3/3"), std::string::npos) << download.err;
+    // A FIFO cannot tell two writers apart: wait until the printer saw the
+    // download's connection end. It printed nothing, so it made no receipt.
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForConnectionsEnded(dir.File("out"), 1));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/receipt-0001.txt")));
+
+    const CliRun print =
+        Cli("print --link usb:0 --memory flash --logos 2,3 --scale double --label");
+    ASSERT_EQ(print.status, 0) << print.err;
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.txt")));
+    const std::string log = ReadText(dir.File("out/receipt-0001.txt"));
+    const auto label2 = log.find("TEXT \"=============== LOGO 2\"");
+    const auto logo2 = log.find("FS p 2 3");
+    const auto label3 = log.find("TEXT \"=============== LOGO 3\"");
+    const auto logo3 = log.find("FS p 3 3");
+    EXPECT_LT(label2, logo2) << log;
+    EXPECT_LT(logo2, label3);
+    EXPECT_LT(label3, logo3);
+    EXPECT_NE(logo3, std::string::npos);
+    EXPECT_EQ(log.find("FS p 1 "), std::string::npos) << "logo 1 was not asked for";
+}
+
+TEST_F(CliTest, DownloadAndPrintOverTheSerialLink) {
+    // COM1 is a link in the ports folder to the virtual printer's pseudo-terminal.
+    std::filesystem::create_directories(dir.File("config/stampa/ports"));
+    VirtualPrinterProcess printer(
+        {"--serial", dir.File("config/stampa/ports/com1"), "--out", dir.File("out")});
+    ASSERT_TRUE(printer.Ready()) << printer.Output();
+    const CliRun ports = Cli("ports");
+    EXPECT_NE(
+        ports.out.find("serial:COM1  " + dir.File("config/stampa/ports/com1") + " -> /dev/pts/"),
+        std::string::npos)
+        << ports.out;
+    const CliRun download =
+        Cli("download --link serial:COM1:57600 --memory flash --yes a.bmp c.bmp");
+    ASSERT_EQ(download.status, 0) << download.err;
+    const CliRun print = Cli("print --link serial:COM1:57600 --memory flash --label");
+    ASSERT_EQ(print.status, 0) << print.err;
+    // Whether the two connections' bytes make one receipt or two depends on
+    // whether the printer saw the port closed in between: read them all.
+    std::string log;
+    for (int i = 0; i < 500 && log.find("FF") == std::string::npos; ++i) {
+        usleep(10000);
+        log = VirtualPrinterProcess::Journal(dir.File("out"));
+    }
+    EXPECT_NE(log.find("FS p 1 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("FS p 2 0"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ESC @"), std::string::npos) << "no ESC @ on a serial link";
+}
+
+TEST_F(CliTest, DownloadAndPrintOverTheSimulatedParallelPort) {
+    VirtualPrinterProcess printer({"--lpt-sim", dir.File("lpt1.sim"), "--out", dir.File("out")});
+    ASSERT_TRUE(printer.Ready()) << printer.Output();
+    const CliRun download =
+        Cli("download --link parallel:LPT1 --memory flash --yes a.bmp b.bmp c.bmp");
+    ASSERT_EQ(download.status, 0) << download.err;
+    const CliRun print =
+        Cli("print --link parallel:LPT1 --memory flash --logos 3 --scale double-width");
+    ASSERT_EQ(print.status, 0) << print.err;
+    // The parallel port has no connections: one receipt, ended by the print's FF.
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.txt")));
+    const std::string log = ReadText(dir.File("out/receipt-0001.txt"));
+    EXPECT_NE(log.find("FS q 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("FS p 3 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("ESC @"), std::string::npos) << "ESC @ follows the link test on parallel";
+}
+
+TEST_F(CliTest, StoredLogoFileIsTheProgramsOwn) {
+    auto printer = StartPrinter();
+    ASSERT_EQ(Cli("download --link usb:0 --memory flash --yes --model RP-900 a.bmp b.bmp").status,
+              0);
+    LogoStore session;
+    ASSERT_EQ(LoadLogoList(session, dir.File("RP-900")), 1);
+    ASSERT_EQ(session.StoredFlashLogos.Count(), 2);
+    EXPECT_EQ(session.StoredFlashLogos.GetName(1), "b.bmp");
+    EXPECT_EQ(session.StoredFlashLogos.GetPath(0), dir.File("a.bmp"));
+    EXPECT_EQ(session.StoredFlashLogos.GetWidth(0), 40u);
+    const CliRun list = Cli("list --model RP-900");
+    EXPECT_NE(list.out.find("RP-900: 2 logos in FLASH"), std::string::npos) << list.out;
+    // A list file that cannot be written is named with the reason, and the
+    // command exits 1: the printer has the logos, but the record would lie.
+    std::filesystem::create_directory(dir.File("TM-T88V"));
+    const CliRun unsaved = Cli("download --link usb:0 --memory flash --yes --model TM-T88V a.bmp");
+    EXPECT_EQ(unsaved.status, 1);
+    EXPECT_NE(unsaved.err.find("已下载到打印机，但无法保存列表文件 " + dir.File("TM-T88V") + "："),
+              std::string::npos)
+        << unsaved.err;
+}
+
+TEST_F(CliTest, LimitsAndCancelAreRefusals) {
+    auto printer = StartPrinter();
+    const CliRun nine =
+        Cli("download --link usb:0 --memory ram --yes a.bmp a.bmp a.bmp a.bmp a.bmp a.bmp a.bmp "
+            "a.bmp a.bmp");
+    EXPECT_EQ(nine.status, 1);
+    EXPECT_NE(nine.err.find("RAM中只能存储8个位图!"), std::string::npos) << nine.err;
+    const CliRun linkFirst = Cli("download --memory ram --yes --link usb:0 a.bmp c.bmp");
+    EXPECT_EQ(linkFirst.status, 0) << "--link takes one value; the files follow" << linkFirst.err;
+    const CliRun unconfirmed = Cli("download --link usb:0 --memory flash a.bmp");
+    EXPECT_EQ(unconfirmed.status, 1) << "no --yes and no terminal: Cancel";
+    const CliRun noFlash = Cli("print --link usb:0 --memory flash --model TM-T88V");
+    EXPECT_EQ(noFlash.status, 1);
+    EXPECT_NE(noFlash.err.find("请先将位图下载到FLASH!"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820")));
+}
+
+TEST_F(CliTest, PaperWidthFromTheProfileWarnsOrRefusesAndNvNeedsGraphics) {
+    WriteFileBytes(dir.File("wide.bmp"), Bmp1(600, 16, [](int x, int) { return x % 7 == 0; }));
+    auto printer = StartPrinter({"--capture", dir.File("capture"), "--profile", "TM-T88V"});
+    const auto defined = [this] {  // GS * reached the printer
+        const auto bytes = test::ReadFileBytes(dir.File("capture"));
+        const unsigned char gsStar[] = {0x1D, 0x2A};
+        return std::search(bytes.begin(), bytes.end(), gsStar, gsStar + 2) != bytes.end();
+    };
+    const CliRun strict =
+        Cli("download --link usb:0 --memory ram --yes --profile TM-T88V --strict-width wide.bmp");
+    EXPECT_EQ(strict.status, 1) << strict.err;
+    EXPECT_NE(strict.err.find("wide.bmp：600 > 512"), std::string::npos) << strict.err;
+    EXPECT_FALSE(defined()) << "nothing sent";
+    const CliRun warned =
+        Cli("download --link usb:0 --memory ram --yes --profile TM-T88V wide.bmp");
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_NE(warned.err.find("wide.bmp：600 > 512"), std::string::npos) << warned.err;
+    EXPECT_TRUE(test::FileBytesOnceAtLeast(dir.File("capture"), 600 / 8 * 16).size() > 1200);
+    // Fitted to the paper: 512 dots across, and the receipt shows it whole.
+    const CliRun fitted = Cli("convert --fit-width --profile TM-T88V wide.bmp");
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    const std::string converted = dir.File(fitted.out.substr(0, fitted.out.find('\n')));
+    const auto header = ReadBitmapHeader(converted);
+    ASSERT_TRUE(header) << converted;
+    EXPECT_EQ(header->width, 512);
+    EXPECT_EQ(header->bitCount, 1);
+    std::filesystem::copy_file(converted, dir.File("fitted.bmp"));
+    EXPECT_EQ(Cli("download --link usb:0 --memory flash --yes --profile TM-T88V --strict-width "
+                  "fitted.bmp")
+                  .status,
+              0);
+    EXPECT_EQ(Cli("print --link usb:0 --memory flash --profile TM-T88V --strict-width").status, 0);
+    std::string receipts;  // every receipt's log, once the print's is there
+    for (int wait = 0; wait < 300 && receipts.find("FS p 1") == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        receipts.clear();
+        for (const auto& e : std::filesystem::directory_iterator(dir.File("out")))
+            if (e.path().extension() == ".txt")
+                receipts += ReadText(e.path().string());
+    }
+    EXPECT_NE(receipts.find("FS p 1"), std::string::npos) << receipts;
+    EXPECT_EQ(receipts.find("clipped"), std::string::npos) << receipts;
+    // RP326's profile says it has no NV graphics.
+    const CliRun nv = Cli("download --link usb:0 --memory nv --yes --profile RP326 a.bmp");
+    EXPECT_EQ(nv.status, 1);
+    EXPECT_NE(nv.err.find("--force"), std::string::npos) << nv.err;
+    const CliRun profiles = Cli("profiles");
+    EXPECT_NE(profiles.out.find("TM-T88V            Epson              512 dots     80 mm  "
+                                "graphics:yes raster:yes column:yes"),
+              std::string::npos)
+        << profiles.out;
+}
+
+// A PNG and a JPEG downloaded like BMPs; then printed directly (GS v 0) over
+// USB and the network, storing nothing.
+TEST_F(CliTest, PicturesDownloadAndPrintDirectlyOverUsbAndTheNetwork) {
+    const auto shade = [](int x, int y) {
+        return test::Rgba{static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 8), 0,
+                          static_cast<unsigned char>(y < 4 ? 0 : 255)};
+    };
+    WriteFileBytes(dir.File("logo.png"), test::Png(30, 20, shade));
+    WriteFileBytes(dir.File("photo.jpg"), test::Jpeg(16, 24, shade, 6));
+    auto usb = StartPrinter();
+    VirtualPrinterProcess network({"--tcp", "127.0.0.1:0", "--out", dir.File("net")});
+    ASSERT_TRUE(network.Ready());
+    const CliRun download = Cli("download --link usb:0 --memory nv --yes logo.png photo.jpg");
+    ASSERT_EQ(download.status, 0) << download.err;
+    EXPECT_NE(download.out.find("2 logos downloaded to NV"), std::string::npos) << download.out;
+    for (const std::string& link : {std::string("usb:0"), NetworkLink(network)}) {
+        SCOPED_TRACE(link);
+        const CliRun direct =
+            Cli("print --direct --link " + link + " --scale double logo.png photo.jpg");
+        ASSERT_EQ(direct.status, 0) << direct.err;
+        EXPECT_EQ(direct.out, "已试打印 logo.png、photo.jpg\n");
+    }
+    // The NV download printed nothing: the USB printer's first receipt is the test print.
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.txt")));
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("net/receipt-0001.txt")));
+    for (const std::string& log :
+         {ReadText(dir.File("out/receipt-0001.txt")), ReadText(dir.File("net/receipt-0001.txt"))}) {
+        EXPECT_NE(log.find("GS v 0 3 32x20"), std::string::npos) << log;
+        EXPECT_NE(log.find("GS v 0 3 24x16"), std::string::npos) << "the JPEG turned upright";
+        EXPECT_EQ(log.find("NV DEFINE"), std::string::npos) << "nothing stored";
+    }
+    EXPECT_EQ(Cli("print --link usb:0 logo.png").status, 2) << "stored logos need --memory";
+}
+
+TEST_F(CliTest, DroppedOrStalledConnectionIsACommunicationFailure) {
+    // More than a pipe's 64 KiB beyond the drop, so the writer meets the closed device.
+    WriteFileBytes(dir.File("big.bmp"), Bmp1(1600, 200, [](int x, int) { return x % 2 == 0; }));
+    for (const char* fault : {"--drop-after", "--stall-after"}) {
+        SCOPED_TRACE(fault);
+        auto printer = StartPrinter({fault, "3000"});
+        const auto start = std::chrono::steady_clock::now();
+        const CliRun run =
+            Cli("download --link usb:0 --memory flash --yes big.bmp big.bmp big.bmp");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.err.find("通讯失败，请重试!\n" + dir.File("lp0") + "：发送失败"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820")));
+    }
+    // The FLASH was being rewritten when the link failed: what it holds is
+    // unknown until a download completes, and nothing is printed from it.
+    EXPECT_NE(Cli("list").out.find("RP-820: FLASH unknown"), std::string::npos);
+    auto printer = StartPrinter();
+    const CliRun print = Cli("print --link usb:0 --memory flash --logos 1");
+    EXPECT_EQ(print.status, 1);
+    EXPECT_NE(print.err.find("FLASH中的位图未知"), std::string::npos) << print.err;
+    ASSERT_EQ(Cli("download --link usb:0 --memory flash --yes a.bmp").status, 0);
+    EXPECT_NE(Cli("list").out.find("RP-820: 1 logo in FLASH"), std::string::npos)
+        << "a completed download makes the list true again";
+}
+
+}  // namespace
+}  // namespace stampa::cli_test

@@ -1,0 +1,112 @@
+// stampa-cli's NV graphics and its questions to the printer.
+#include "cli/cli_fixture.h"
+
+namespace stampa::cli_test {
+namespace {
+
+TEST_F(CliTest, NvGraphicsDownloadPrintAndDeleteOnEveryLink) {
+    std::filesystem::create_directories(dir.File("config/stampa/ports"));
+    struct LinkCase {
+        const char* link;  // empty: the virtual printer's network address
+        std::vector<std::string> printer;
+    };
+    const LinkCase cases[] = {
+        {"usb:0", {"--usb", dir.File("lp0")}},
+        {"serial:COM1:57600", {"--serial", dir.File("config/stampa/ports/com1")}},
+        {"parallel:LPT1", {"--lpt-sim", dir.File("lpt1.sim")}},
+        {"", {"--tcp", "127.0.0.1:0"}},
+    };
+    int run = 0;
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.printer.front());
+        const std::string out = dir.File("nv-out" + std::to_string(run++));
+        std::vector<std::string> args = c.printer;
+        args.insert(args.end(), {"--out", out});
+        VirtualPrinterProcess printer(args);
+        ASSERT_TRUE(printer.Ready()) << printer.Output();
+        const std::string link =
+            " --link " + (*c.link ? std::string(c.link) : NetworkLink(printer));
+        const CliRun download = Cli("download" + link + " --memory nv --yes a.bmp b.bmp c.bmp");
+        ASSERT_EQ(download.status, 0) << download.err;
+        EXPECT_NE(download.out.find("3 logos downloaded to NV"), std::string::npos);
+        // The same again: a printer that tells its keys is not written to.
+        const CliRun again =
+            Cli("download" + link + " --memory nv --yes a.bmp b.bmp c.bmp", "STAMPA_LANG=en");
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_NE(again.out.find(c.printer.front() == "--lpt-sim"
+                                     ? "; NV: 3 defined, 0 unchanged, 0 deleted (3 NV writes)"
+                                     : "NV graphics already up to date: 3 logos unchanged, "
+                                       "nothing written; NV: 0 defined, 3 unchanged, 0 deleted "
+                                       "(0 NV writes)"),
+                  std::string::npos)
+            << again.out;
+        // On USB one FIFO carries every connection: let the printer see each end.
+        int connections = 2;
+        const auto settle = [&] {
+            if (c.printer.front() == "--usb")
+                VirtualPrinterProcess::WaitForConnectionsEnded(out, connections++);
+        };
+        settle();
+        // A key the printer does not hold (or, where it cannot tell, the NV list).
+        const CliRun missing = Cli("print" + link + " --memory nv --logos 3,7");
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_NE(missing.err.find("NV图形 07 不在打印机中。"), std::string::npos) << missing.err;
+        settle();
+        ASSERT_EQ(Cli("print" + link + " --memory nv --label --logos 3").status, 0);
+        settle();
+        ASSERT_EQ(Cli("nv delete" + link + " --logos 1 --yes").status, 0);
+        EXPECT_NE(Cli("list").out.find("RP-820: 2 logos in NV graphics"), std::string::npos);
+        settle();
+        ASSERT_EQ(Cli("print" + link + " --memory nv").status, 0);
+        std::string log;
+        for (int i = 0; i < 500; ++i, usleep(10000)) {
+            log = VirtualPrinterProcess::Journal(out);
+            const auto deleted = log.find("NV DELETE 01");
+            if (deleted != std::string::npos &&
+                log.find("NV PRINT 02", deleted) != std::string::npos)
+                break;
+        }
+        const auto label = log.find("TEXT \"=============== LOGO 3\"");
+        const auto deleted = log.find("NV DELETE 01");
+        EXPECT_NE(log.find("NV DEFINE 03 16x8"), std::string::npos) << log;
+        EXPECT_LT(label, log.find("NV PRINT 03 1x1")) << log;
+        EXPECT_LT(log.find("NV PRINT 03 1x1"), deleted) << log;
+        EXPECT_NE(log.find("NV PRINT 02 1x1", deleted), std::string::npos) << log;
+        EXPECT_EQ(log.find("NV PRINT 01"), std::string::npos) << log;
+    }
+}
+
+TEST_F(CliTest, QuestionsOverEveryLinkThatCanRead) {
+    std::filesystem::create_directories(dir.File("config/stampa/ports"));
+    const std::vector<std::string> flags = {"--paper-near-end", "--cover-open", "--nv-capacity",
+                                            "5000"};
+    const std::vector<std::vector<std::string>> printers = {
+        {"--usb", dir.File("lp0")},
+        {"--serial", dir.File("config/stampa/ports/com1")},
+        {"--tcp", "127.0.0.1:0"}};
+    for (const auto& transport : printers) {
+        SCOPED_TRACE(transport.front());
+        std::vector<std::string> args = transport;
+        args.insert(args.end(), flags.begin(), flags.end());
+        args.insert(args.end(), {"--out", dir.File("q-out")});
+        VirtualPrinterProcess printer(args);
+        ASSERT_TRUE(printer.Ready()) << printer.Output();
+        const std::string link = transport.front() == "--usb" ? " --link usb:0"
+                                 : transport.front() == "--serial"
+                                     ? " --link serial:COM1"
+                                     : " --link " + NetworkLink(printer);
+        const CliRun status = Cli("status" + link);
+        EXPECT_EQ(status.status, 0) << status.err;
+        EXPECT_EQ(status.out, "online yes\ncover open\npaper near-end\n");
+        ASSERT_EQ(Cli("download" + link + " --memory nv --yes a.bmp").status, 0);
+        EXPECT_EQ(Cli("nv capacity" + link).out, "total 5000\nfree 4900\n") << "40 x 20: 100 bytes";
+        EXPECT_EQ(Cli("nv list" + link).out, "01\ta.bmp\n");
+    }
+    VirtualPrinterProcess parallel({"--lpt-sim", dir.File("lpt1.sim"), "--out", dir.File("q-out")});
+    const CliRun cannot = Cli("status --link parallel:LPT1");
+    EXPECT_EQ(cannot.status, 1);
+    EXPECT_NE(cannot.err.find("cannot read from the printer over this link"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stampa::cli_test
