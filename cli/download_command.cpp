@@ -108,14 +108,16 @@ int RunFleetDownload(const DownloadOptions& o) {
         ConvertIfTrueColor(session, i);
     const std::string model = ModelOrDefault(o.model);
     // FLASH is unknown from the first byte on, until every printer has the logos.
-    if (Describe(o.memory).storedFile != nullptr &&
-        !MarkFlashUnknown(session.StartDirectory, model)) {
-        std::fprintf(stderr, "%s\n",
-                     FormatText(msg::kFlashNotMarked,
-                                StoredLogoFileName(session.StartDirectory, model).c_str())
-                         .c_str());
-        ShutDown(session);
-        return kRefused;
+    if (Describe(o.memory).storedFile != nullptr) {
+        if (const RecordWrite marked = MarkFlashUnknown(session.StartDirectory, model);
+            !marked.ok) {
+            std::fprintf(
+                stderr, "%s\n",
+                FormatText(msg::kFlashNotMarked, marked.file.c_str(), marked.reason.c_str())
+                    .c_str());
+            ShutDown(session);
+            return kRefused;
+        }
     }
     const std::vector<LinkOutcome> outcomes =
         RunOnEveryLink(o.linkNames, o.links, [&](const LinkSettings& link, LinkReporter& r) {
@@ -134,7 +136,7 @@ int RunFleetDownload(const DownloadOptions& o) {
                 okLinks.push_back(LinkPortName(o.links[i]));
         }
         session.PrinterModel = model;
-        RecordNvFleetDownload(session, okLinks, all, o.replaceAll);
+        saved = RecordNvFleetDownload(session, okLinks, all, o.replaceAll) && saved;
     }
     ShutDown(session);
     return !all ? kCommunicationFailure : saved ? kDone : kRefused;

@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 #include <cstdint>
 #include <random>
+
+#include "common/win32_errno.h"
 
 namespace stampa {
 namespace {
@@ -36,6 +40,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<unsigned c
     const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOfWin32Error(GetLastError());  // the caller names the reason
         return false;
     }
     bool ok = WriteAll(file, bytes.data(), bytes.size()) && FlushFileBuffers(file);
@@ -44,7 +49,9 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<unsigned c
     ok = ok && MoveFileExA(temporary.c_str(), path.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
+        const int why = ErrnoOfWin32Error(GetLastError());
         DeleteFileA(temporary.c_str());
+        errno = why;
     }
     return ok;
 }

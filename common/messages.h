@@ -72,10 +72,11 @@
     X(kAskDownloadNv, "下载所选位图到NV图形。\n继续吗？", "Download the selected logos to NV graphics.\nContinue?") \
     X(kNvHolds99, "NV图形中最多存储99个位图！", "NV graphics hold at most 99 logos.") \
     X(kFlashContentUnknown, "FLASH中的位图未知：上次下载没有完成，请重新下载", "What FLASH holds is unknown: the last download did not complete; download again") \
-    X(kFlashNotMarked, "无法写入 %s：FLASH下载前必须先记下其内容将改变", "%s cannot be written: a FLASH download first notes that the content will change") \
+    X(kFlashNotMarked, "无法写入 %s（%s）：FLASH下载前必须先记下其内容将改变", "%s cannot be written (%s): a FLASH download first notes that the content will change") \
+    X(kRecordInUse, "正被另一个 Stampa 使用（已等待 %d 秒）", "in use by another Stampa (waited %d s)") \
     X(kFlashListNotSaved, "已下载到打印机，但无法保存列表文件 %s：%s", "Downloaded to the printer, but the list file %s cannot be saved: %s") \
     X(kNotAModelName, "型号名称无效", "not a valid model name") \
-    X(kNvListNotSaved, "NV图形列表无法保存：%s", "The NV graphics list cannot be saved: %s") \
+    X(kNvListNotSaved, "NV图形列表无法保存：%s：%s", "The NV graphics list cannot be saved: %s: %s") \
     X(kAskDownloadNvWrites, "下载所选位图到NV图形（写入NV %d 次）。\n继续吗？", "Download the selected logos to NV graphics (%d NV writes).\nContinue?") \
     X(kNvNothingWritten, "NV图形已是最新：%d 个位图未变，没有写入", "NV graphics already up to date: %d logos unchanged, nothing written") \
     X(kNvDownloadSummary, "NV图形：定义 %d 个，未变 %d 个，删除 %d 个（写入NV %d 次）", "NV: %d defined, %d unchanged, %d deleted (%d NV writes)") \

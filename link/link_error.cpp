@@ -5,7 +5,7 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
-#include "link/reason_text.h"
+#include "common/reason_text.h"
 
 namespace stampa {
 namespace {

@@ -1,17 +1,12 @@
 #include "logos/nv_list.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "common/atomic_file.h"
 #include "logos/stored_list.h"
 
 namespace stampa {
-
-namespace {
-
-constexpr int kLastKeyNumber = 99;
-
-}  // namespace
 
 std::string NvListFileName(const std::string& startDirectory, const std::string& model) {
     const std::string base = StoredLogoFileName(startDirectory, model);
@@ -19,7 +14,7 @@ std::string NvListFileName(const std::string& startDirectory, const std::string&
 }
 
 int NvNumberOf(const LogoEntry& entry, int position) {
-    return entry.mode >= 1 && entry.mode <= kLastKeyNumber ? entry.mode : position + 1;
+    return entry.mode >= 1 && entry.mode <= kLastNvKeyNumber ? entry.mode : position + 1;
 }
 
 int NvNumberAt(const CLogoList& list, int position) {
@@ -46,18 +41,45 @@ void ForgetNvNumbers(LogoStore& logos, const std::vector<int>& numbers) {
     }
 }
 
-int SaveNvList(const LogoStore& logos) {
-    if (logos.PrinterModel.empty()) {
-        return 0;
-    }
-    std::vector<LogoEntry> entries = logos.NvLogos.Entries();
+namespace {
+
+// The list's bytes with each record's key number kept.
+std::vector<unsigned char> EncodeNvList(const CLogoList& list) {
+    std::vector<LogoEntry> entries = list.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].mode = NvNumberOf(entries[i], static_cast<int>(i));
     }
-    return ReplaceFileAtomically(NvListFileName(logos.StartDirectory, logos.PrinterModel),
-                                 EncodeLogoListFile(entries, true))
-               ? 1
-               : 0;
+    return EncodeLogoListFile(entries, true);
+}
+
+}  // namespace
+
+RecordWrite SaveNvList(const LogoStore& logos) {
+    const std::string file = NvListFileName(logos.StartDirectory, logos.PrinterModel);
+    if (file.empty())
+        return WrittenOrFailed(logos.PrinterModel, false, EINVAL);
+    return WriteRecord(file, EncodeNvList(logos.NvLogos));
+}
+
+RecordWrite ForgetNvListNumbers(const std::string& startDirectory, const std::string& model,
+                                const std::vector<int>& numbers) {
+    const std::string file = NvListFileName(startDirectory, model);
+    if (file.empty())
+        return WrittenOrFailed(model, false, EINVAL);
+    const RecordLock lock(file);
+    if (!lock.Held())
+        return LockFailed(file, lock);
+    LogoStore onDisk;
+    onDisk.StartDirectory = startDirectory;
+    onDisk.PrinterModel = model;
+    ReloadNvLogos(onDisk);
+    const int before = onDisk.NvLogos.Count();
+    ForgetNvNumbers(onDisk, numbers);
+    if (onDisk.NvLogos.Count() == before)
+        return WrittenOrFailed(file, true, 0);  // nothing to forget: the file stays untouched
+    errno = 0;
+    const bool written = ReplaceFileAtomically(file, EncodeNvList(onDisk.NvLogos));
+    return WrittenOrFailed(file, written, errno);
 }
 
 void ReloadNvLogos(LogoStore& logos) {

@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/record_lock.h"
 #include "logos/logo_store.h"
 
 namespace stampa {
+
+// NV graphics keys "01".."99" in the program's lists.
+inline constexpr int kLastNvKeyNumber = 99;
 
 std::string NvListFileName(const std::string& startDirectory, const std::string& model);
 
@@ -29,10 +33,16 @@ void RecordNvDownload(LogoStore& logos, const CLogoList& sent);
 // Removes the entries whose key numbers are listed.
 void ForgetNvNumbers(LogoStore& logos, const std::vector<int>& numbers);
 
-// Writes NvLogos to the model's NV file, replacing it whole; an empty list is
-// written too (the printer holds none). 1 when written; 0 for an empty model or
-// a file that cannot be written (an existing file stays as it was).
-int SaveNvList(const LogoStore& logos);
+// Writes NvLogos to the model's NV file under its lock, replacing it whole;
+// an empty list is written too (the printer holds none). Fails for an empty
+// model or a file that cannot be written (an existing file stays as it was).
+RecordWrite SaveNvList(const LogoStore& logos);
+
+// Under the file's lock: the model's NV file as it is on disk now, without the
+// entries of the key numbers listed. A key about to be redefined or deleted has
+// no name until the printer is known to hold what the name says.
+RecordWrite ForgetNvListNumbers(const std::string& startDirectory, const std::string& model,
+                                const std::vector<int>& numbers);
 
 // Empties NvLogos and reads it from the file of the store's model when a model
 // is chosen.

@@ -1,5 +1,6 @@
 #include "logos/nv_sent.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -98,13 +99,21 @@ NvSentRecord LoadNvSent(const std::string& startDirectory, const std::string& mo
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-bool SaveNvSent(const std::string& startDirectory, const std::string& model,
-                const NvSentRecord& record) {
-    if (model.empty())
-        return false;
+RecordWrite UpdateNvSent(const std::string& startDirectory, const std::string& model,
+                         const std::function<void(NvSentRecord&)>& change) {
+    const std::string file = NvSentFileName(startDirectory, model);
+    if (file.empty())
+        return WrittenOrFailed(model, false, EINVAL);
+    const RecordLock lock(file);
+    if (!lock.Held())
+        return LockFailed(file, lock);
+    NvSentRecord record = LoadNvSent(startDirectory, model);
+    change(record);
     const std::string text = record.Encode();
-    return ReplaceFileAtomically(NvSentFileName(startDirectory, model),
-                                 std::vector<unsigned char>(text.begin(), text.end()));
+    errno = 0;
+    const bool written =
+        ReplaceFileAtomically(file, std::vector<unsigned char>(text.begin(), text.end()));
+    return WrittenOrFailed(file, written, errno);
 }
 
 }  // namespace stampa

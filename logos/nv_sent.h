@@ -12,11 +12,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "common/record_lock.h"
 
 namespace stampa {
 
@@ -45,8 +48,10 @@ std::string NvSentFileName(const std::string& startDirectory, const std::string&
 // The model's record; empty for no model, a missing or unreadable file.
 NvSentRecord LoadNvSent(const std::string& startDirectory, const std::string& model);
 
-// Replaces the model's file whole; false (the file as it was) when it cannot be written.
-bool SaveNvSent(const std::string& startDirectory, const std::string& model,
-                const NvSentRecord& record);
+// Changes the model's record as it is on disk now, under the record's lock:
+// another process's changes made meanwhile (its own links' entries) stay, and
+// no process writes back a copy it read before. On failure the file is as it was.
+RecordWrite UpdateNvSent(const std::string& startDirectory, const std::string& model,
+                         const std::function<void(NvSentRecord&)>& change);
 
 }  // namespace stampa

@@ -1,6 +1,7 @@
 #include "logos/stored_list.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -177,10 +178,17 @@ std::string UnknownMarkerName(const std::string& startDirectory, const std::stri
 
 }  // namespace
 
-bool MarkFlashUnknown(const std::string& startDirectory, const std::string& model) {
+RecordWrite MarkFlashUnknown(const std::string& startDirectory, const std::string& model) {
     const std::string marker = UnknownMarkerName(startDirectory, model);
+    if (marker.empty())
+        return WrittenOrFailed(model, false, EINVAL);
+    const RecordLock lock(StoredLogoFileName(startDirectory, model));
+    if (!lock.Held())
+        return LockFailed(marker, lock);
     static constexpr char kText[] = "a FLASH download began and did not complete\n";
-    return !marker.empty() && ReplaceFileAtomically(marker, {kText, kText + sizeof kText - 1});
+    errno = 0;
+    const bool written = ReplaceFileAtomically(marker, {kText, kText + sizeof kText - 1});
+    return WrittenOrFailed(marker, written, errno);
 }
 
 void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/record_lock.h"
 #include "logos/logo_list.h"
 #include "logos/logo_store.h"
 
@@ -27,10 +28,11 @@ inline constexpr std::size_t kRecordPathField = 260;
 std::string StoredLogoFileName(const std::string& startDirectory, const std::string& model);
 
 // "MODEL.unknown" beside the model's file: while it exists, the model's FLASH
-// content is unknown. Marked before the first byte of a FLASH download goes
-// out, forgotten once the list of a completed download is written. Mark:
-// false when it cannot be written (nothing may be sent then).
-bool MarkFlashUnknown(const std::string& startDirectory, const std::string& model);
+// content is unknown. Marked (under the list file's lock) before the first
+// byte of a FLASH download goes out, forgotten once the list of a completed
+// download is written. Mark: fails when it cannot be written (nothing may be
+// sent then). Forget: called while the list file's lock is held.
+RecordWrite MarkFlashUnknown(const std::string& startDirectory, const std::string& model);
 void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model);
 bool FlashUnknown(const std::string& startDirectory, const std::string& model);
 

@@ -11,6 +11,7 @@
 #include "logos/bitmap_reader.h"
 #include "logos/column_image.h"
 #include "logos/logo_store.h"
+#include "logos/nv_list.h"
 #include "logos/nv_sent.h"
 #include "logos/stored_list.h"
 #include "pixmelt/pixmelt_binding.h"
@@ -336,12 +337,16 @@ std::optional<NvPlan> PlanAndAskNv(Session& session, const IDownloadPage& page, 
                                          plan.NvWrites()))) {
         return std::nullopt;
     }
-    if (session.KeepNvListFile &&
-        !ForgetWhatThePlanWrites(plan, session.StartDirectory, session.PrinterModel)) {
-        const std::string file = NvSentFileName(session.StartDirectory, session.PrinterModel);
-        ShowInformation(session, FormatText(msg::kNvListNotSaved, file.c_str()));
+    // Also for one printer of many: each forgets, merged under the files' locks,
+    // what it is about to write, so no link's record outlives a half download.
+    if (const RecordWrite forgotten =
+            ForgetWhatThePlanWrites(plan, session.StartDirectory, session.PrinterModel);
+        !forgotten.ok) {
+        ShowInformation(session, FormatText(msg::kNvListNotSaved, forgotten.file.c_str(),
+                                            forgotten.reason.c_str()));
         return std::nullopt;
     }
+    ForgetNvNumbers(session, NvNumbersThePlanWrites(plan));  // the pages name them no more
     return plan;
 }
 
@@ -375,13 +380,14 @@ void StartDownload(Session& session, IDownloadPage& page) {
     }
     // Before the first byte: the model's FLASH is unknown until the download
     // completes, so a killed or failed one leaves no list that lies.
-    if (d.storedFile != nullptr && session.KeepNvListFile && !session.PrinterModel.empty() &&
-        !MarkFlashUnknown(session.StartDirectory, session.PrinterModel)) {
-        ShowInformation(
-            session,
-            FormatText(msg::kFlashNotMarked,
-                       StoredLogoFileName(session.StartDirectory, session.PrinterModel).c_str()));
-        return;
+    if (d.storedFile != nullptr && session.KeepNvListFile && !session.PrinterModel.empty()) {
+        if (const RecordWrite marked =
+                MarkFlashUnknown(session.StartDirectory, session.PrinterModel);
+            !marked.ok) {
+            ShowInformation(session, FormatText(msg::kFlashNotMarked, marked.file.c_str(),
+                                                marked.reason.c_str()));
+            return;
+        }
     }
     page.SetDownloadEnabled(false);
     if (IsDriverConnection(session.PortHandle)) {

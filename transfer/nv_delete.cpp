@@ -41,10 +41,20 @@ std::string JoinedKeys(const std::vector<std::string>& keys) {
 
 void Forget(Session& session, bool all, const std::vector<std::string>& keys) {
     ForgetNvKeys(session, keys, all);
-    if (!session.PrinterModel.empty() && SaveNvList(session) == 0) {
-        const std::string file = NvListFileName(session.StartDirectory, session.PrinterModel);
-        ShowInformation(session, FormatText(msg::kNvListNotSaved, file.c_str()));
+    if (session.PrinterModel.empty())
+        return;
+    // Merged into the list as it is on disk now: another process's download
+    // meanwhile keeps its names.
+    std::vector<int> numbers;
+    for (int number = 1; number <= kLastNvKeyNumber; ++number) {
+        if (all || std::find(keys.begin(), keys.end(), NvKeyOf(number)) != keys.end())
+            numbers.push_back(number);
     }
+    if (const RecordWrite saved =
+            ForgetNvListNumbers(session.StartDirectory, session.PrinterModel, numbers);
+        !saved.ok)
+        ShowInformation(session,
+                        FormatText(msg::kNvListNotSaved, saved.file.c_str(), saved.reason.c_str()));
 }
 
 }  // namespace

@@ -65,6 +65,14 @@ void AskThePrinter(Session& session, PortHandleValue handle, NvPlanInput& in) {
     }
 }
 
+// A record's write, said to the operator when it failed: the file and the reason.
+bool Said(Session& session, const RecordWrite& write) {
+    if (!write.ok)
+        ShowInformation(session,
+                        FormatText(msg::kNvListNotSaved, write.file.c_str(), write.reason.c_str()));
+    return write.ok;
+}
+
 bool SendDefinition(PortHandleValue handle, const NvDefinition& definition) {
     const bool headSent =
         PortWrite(handle, definition.head.data(), static_cast<int>(definition.head.size())) != 0;
@@ -91,18 +99,36 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     return PlanNvDownload(in);
 }
 
-bool ForgetWhatThePlanWrites(NvPlan& plan, const std::string& startDirectory,
-                             const std::string& model) {
-    if (plan.replaceAll) {
-        plan.sent = NvSentRecord{};  // every key of the printer goes
+std::vector<int> NvNumbersThePlanWrites(const NvPlan& plan) {
+    std::vector<int> numbers;
+    for (int number = 1; number <= kLastNvKeyNumber; ++number) {
+        const std::string key = NvKeyOf(number);
+        const bool written =
+            plan.replaceAll || Contains(plan.dropped, key) ||
+            std::any_of(plan.logos.begin(), plan.logos.end(), [number](const NvPlannedLogo& l) {
+                return l.number == number && l.action != NvAction::Unchanged;
+            });
+        if (written)
+            numbers.push_back(number);
     }
-    for (const std::string& key : plan.dropped)
-        plan.sent.Forget(key);
-    for (const NvPlannedLogo& logo : plan.logos) {
-        if (logo.action != NvAction::Unchanged)
-            plan.sent.Forget(NvKeyOf(logo.number));
-    }
-    return model.empty() || SaveNvSent(startDirectory, model, plan.sent);
+    return numbers;
+}
+
+RecordWrite ForgetWhatThePlanWrites(const NvPlan& plan, const std::string& startDirectory,
+                                    const std::string& model) {
+    if (model.empty())
+        return WrittenOrFailed(model, true, 0);
+    const std::vector<int> numbers = NvNumbersThePlanWrites(plan);
+    const RecordWrite sent =
+        UpdateNvSent(startDirectory, model, [&plan, &numbers](NvSentRecord& record) {
+            if (plan.replaceAll)
+                record = NvSentRecord{};  // every key of the printer goes
+            for (int number : numbers)
+                record.Forget(NvKeyOf(number));
+        });
+    if (!sent.ok)
+        return sent;
+    return ForgetNvListNumbers(startDirectory, model, numbers);
 }
 
 long long NvStreamBytes(const NvPlan& plan) {
@@ -156,51 +182,64 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
                           const std::vector<std::string>& missing, bool writeFiles) {
     RecordNvDownload(session, session.SelectedLogos);
     std::vector<int> gone;
-    NvSentRecord sent = plan.sent;
     for (const NvPlannedLogo& logo : plan.logos) {
-        const std::string key = NvKeyOf(logo.number);
-        if (Contains(missing, key)) {
+        if (Contains(missing, NvKeyOf(logo.number)))
             gone.push_back(logo.number);
-            sent.Forget(key);
-        } else if (logo.action != NvAction::Unchanged) {
-            sent.Replace(key, {plan.link}, logo.digest);
-        }
     }
     ForgetNvNumbers(session, gone);
     if (!writeFiles || session.PrinterModel.empty()) {
         return true;
     }
-    const bool listSaved = SaveNvList(session) != 0;
-    if (!listSaved) {
-        const std::string file = NvListFileName(session.StartDirectory, session.PrinterModel);
-        ShowInformation(session, FormatText(msg::kNvListNotSaved, file.c_str()));
-    }
-    // A record not written keeps the keys forgotten before the download: safe.
-    return SaveNvSent(session.StartDirectory, session.PrinterModel, sent) && listSaved;
+    const bool listSaved = Said(session, SaveNvList(session));
+    // Merged into the record as it is on disk now: what other processes
+    // recorded for their links meanwhile stays. A record not written keeps the
+    // keys forgotten before the download: safe.
+    const RecordWrite sent = UpdateNvSent(session.StartDirectory, session.PrinterModel,
+                                          [&plan, &missing](NvSentRecord& record) {
+                                              for (const NvPlannedLogo& logo : plan.logos) {
+                                                  const std::string key = NvKeyOf(logo.number);
+                                                  if (Contains(missing, key))
+                                                      record.Forget(key);
+                                                  else if (logo.action != NvAction::Unchanged)
+                                                      record.Replace(key, {plan.link}, logo.digest);
+                                              }
+                                          });
+    return Said(session, sent) && listSaved;
 }
 
-void RecordNvFleetDownload(Session& session, const std::vector<std::string>& okLinks, bool all,
+bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okLinks, bool all,
                            bool replaceAll) {
     ReloadNvLogos(session);
-    NvSentRecord sent =
-        replaceAll ? NvSentRecord{} : LoadNvSent(session.StartDirectory, session.PrinterModel);
     const int count = session.SelectedLogos.Count();
+    std::vector<std::string> beyond;  // keys of the previous list past the new one
     for (const NvHeldLogo& held : HeldLogos(session)) {
         if (held.number > count)
-            sent.Forget(NvKeyOf(held.number));
+            beyond.push_back(NvKeyOf(held.number));
     }
+    std::vector<std::optional<std::uint64_t>> digests;
     for (int i = 0; i < count; ++i) {
         const auto definition = ReadNvDefinition(session.SelectedLogos.GetConvertedPath(i), i + 1);
-        if (definition)
-            sent.Replace(NvKeyOf(i + 1), okLinks, definition->Digest());
-        else
-            sent.Forget(NvKeyOf(i + 1));
+        digests.push_back(definition ? std::optional(definition->Digest()) : std::nullopt);
     }
+    const RecordWrite sent =
+        UpdateNvSent(session.StartDirectory, session.PrinterModel, [&](NvSentRecord& record) {
+            if (replaceAll)
+                record = NvSentRecord{};
+            for (const std::string& key : beyond)
+                record.Forget(key);
+            for (int i = 0; i < count; ++i) {
+                if (digests[i])
+                    record.Replace(NvKeyOf(i + 1), okLinks, *digests[i]);
+                else
+                    record.Forget(NvKeyOf(i + 1));
+            }
+        });
+    bool listSaved = true;
     if (all) {
         RecordNvDownload(session, session.SelectedLogos);
-        SaveNvList(session);
+        listSaved = Said(session, SaveNvList(session));
     }
-    SaveNvSent(session.StartDirectory, session.PrinterModel, sent);
+    return Said(session, sent) && listSaved;
 }
 
 std::string NvPlanSummary(const NvPlan& plan) {

@@ -26,12 +26,17 @@ inline constexpr int kAnswerAfterNvWritesMs = 15000;
 // plan is that of a link that cannot read.
 NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceAll);
 
+// The key numbers the plan deletes or defines (every one for "delete all").
+std::vector<int> NvNumbersThePlanWrites(const NvPlan& plan);
+
 // Forgets, in the model's record of what was sent, every key the plan writes
 // or deletes, before anything is sent: a download that stops half-way leaves
-// no record claiming what the printer may no longer hold. False when the record
-// cannot be written; then nothing may be sent.
-bool ForgetWhatThePlanWrites(NvPlan& plan, const std::string& startDirectory,
-                             const std::string& model);
+// no record claiming what the printer may no longer hold. The NV list loses
+// those keys' names too (they name what the printer may no longer hold). Both
+// merged into the files as they are on disk then, under their locks. Fails
+// when a file cannot be written; then nothing may be sent.
+RecordWrite ForgetWhatThePlanWrites(const NvPlan& plan, const std::string& startDirectory,
+                                    const std::string& model);
 
 // The bytes SendNvPlan sends for `plan`: its deletes and definitions.
 long long NvStreamBytes(const NvPlan& plan);
@@ -59,8 +64,10 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
 // writing files; then the parent records, for the session's model (and the
 // logos it picked and converted), that the links in
 // `okLinks` hold the picked logos — NV list written only when `all` succeeded,
-// the record of what was sent in any case (failed links forget those keys).
-void RecordNvFleetDownload(Session& session, const std::vector<std::string>& okLinks, bool all,
+// the record of what was sent in any case (failed links forget those keys),
+// merged into it as it is on disk then. False, after saying which file and
+// why, when a file could not be written.
+bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okLinks, bool all,
                            bool replaceAll);
 
 // The status line's and stampa-cli's account: "NV: 1 defined, 2 unchanged,

@@ -6,10 +6,10 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/operator.h"
+#include "common/record_lock.h"
 #include "common/text_format.h"
 #include "link/link_state.h"
 #include "link/port.h"
-#include "link/reason_text.h"
 #include "logos/stored_list.h"
 #include "transfer/session.h"
 
@@ -52,12 +52,17 @@ bool MayShutDown(const Session& session) {
 
 bool SaveFlashList(const Session& session, const std::string& model) {
     const std::string file = StoredLogoFileName(session.StartDirectory, model);
-    errno = 0;
-    if (!file.empty() && SaveLogoList(session, file) == 1) {
-        ForgetFlashUnknown(session.StartDirectory, model);  // the list is true again
-        return true;
+    std::string why = Localize(msg::kNotAModelName);
+    if (!file.empty()) {
+        // The list and its "unknown" mark change together, one process at a time.
+        const RecordLock lock(file);
+        errno = 0;
+        if (lock.Held() && SaveLogoList(session, file) == 1) {
+            ForgetFlashUnknown(session.StartDirectory, model);  // the list is true again
+            return true;
+        }
+        why = !lock.Held() ? lock.Reason() : WrittenOrFailed(file, false, errno).reason;
     }
-    const std::string why = errno != 0 ? ReasonText(errno) : Localize(msg::kNotAModelName);
     ShowInformation(session, FormatText(msg::kFlashListNotSaved,
                                         (file.empty() ? model : file).c_str(), why.c_str()));
     return false;

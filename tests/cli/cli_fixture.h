@@ -67,15 +67,17 @@ class CliTest : public ::testing::Test {
         return printer;
     }
 
-    CliRun Cli(const std::string& arguments, const std::string& environment = "") {
+    // `name`: the files its output goes to (NAME.out, NAME.err), for runs side by side.
+    CliRun Cli(const std::string& arguments, const std::string& environment = "",
+               const std::string& name = "cli") {
         const std::string command =
             "cd " + dir.Path().string() + " && " + environment +
             " QZUSB_DEVICE_DIR=" + dir.Path().string() + " XDG_CONFIG_HOME=" + dir.File("config") +
             " DLPORTIO_SIM=" + dir.File("lpt1.sim") + " QZUSB_STALL_MS=500" + " " + STAMPA_CLI +
-            " " + arguments + " > cli.out 2> cli.err < /dev/null";
+            " " + arguments + " > " + name + ".out 2> " + name + ".err < /dev/null";
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir.File("cli.out")),
-                ReadText(dir.File("cli.err"))};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir.File(name + ".out")),
+                ReadText(dir.File(name + ".err"))};
     }
 
     TempDir dir;

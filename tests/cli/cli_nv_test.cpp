@@ -76,6 +76,56 @@ TEST_F(CliTest, NvGraphicsDownloadPrintAndDeleteOnEveryLink) {
     }
 }
 
+// Two stampa-cli in one folder: a download to printer C goes through while
+// one to printer D of the same model is under way (D's printer busy until C
+// is done). D's record, written last, keeps what C recorded: C's next
+// download does not take its new logo for the old one. 20 times, each from
+// the same record.
+TEST_F(CliTest, TwoProcessesInOneFolderKeepEachOthersRecord) {
+    VirtualPrinterProcess c({"--tcp", "127.0.0.1:0", "--out", dir.File("c-out")});
+    VirtualPrinterProcess d({"--tcp", "127.0.0.1:0", "--out", dir.File("d-out")});
+    ASSERT_TRUE(c.Ready() && d.Ready());
+    const std::string toC = " --link " + NetworkLink(c), toD = " --link " + NetworkLink(d);
+    const std::string record = dir.File("RP-820.nv.sent");
+    const auto entry = [&](const VirtualPrinterProcess& printer, const char* key) {
+        std::istringstream lines(ReadText(record));
+        const std::string tail = ":" + std::to_string(printer.TcpPort()) + "\t" + key + "\t";
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(tail) != std::string::npos)
+                return line;
+        return std::string();
+    };
+    // Both printers hold c and b under 01 and 02, and the record says so for both.
+    ASSERT_EQ(Cli("download" + toC + toD + " --memory nv --yes c.bmp b.bmp").status, 0);
+    const std::string start = ReadText(record);
+    const std::string b02 = entry(c, "02");
+    ASSERT_FALSE(b02.empty() || entry(d, "01").empty()) << start;
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        std::ofstream(record, std::ios::binary) << start;
+        CliRun slow{};
+        std::thread toD1(
+            [&] { slow = Cli("download" + toD + " --memory nv --yes a.bmp b.bmp", "", "d"); });
+        // D forgets its key 01 before sending: then it has read the record.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!entry(d, "01").empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        d.Pause();  // D waits for its printer's answer while C's download goes through
+        const CliRun fast = Cli("download" + toC + " --memory nv --yes c.bmp a.bmp");
+        const std::string a02 = entry(c, "02");
+        d.Resume();
+        toD1.join();
+        ASSERT_EQ(fast.status, 0) << fast.err;
+        ASSERT_EQ(slow.status, 0) << slow.err;
+        EXPECT_NE(a02, b02);
+        EXPECT_EQ(entry(c, "02"), a02) << "D's write-back lost C's key 02";
+    }
+    // C holds a under 02 (D's writes made C's 01 unsure): its next download of
+    // c and b defines both, none taken for unchanged.
+    const CliRun next = Cli("download" + toC + " --memory nv --yes c.bmp b.bmp", "STAMPA_LANG=en");
+    EXPECT_NE(next.out.find("NV: 2 defined, 0 unchanged"), std::string::npos) << next.out;
+}
+
 TEST_F(CliTest, QuestionsOverEveryLinkThatCanRead) {
     std::filesystem::create_directories(dir.File("config/stampa/ports"));
     const std::vector<std::string> flags = {"--paper-near-end", "--cover-open", "--nv-capacity",

@@ -373,7 +373,7 @@ TEST_F(WholePath, WhatThePrinterAnswersShowsOnThePages) {
     known.PrinterModel = "RP-820";
     known.NvLogos.Append(0, "x.bmp", "/x.bmp", "", 8, 8, 1, 1);
     known.NvLogos.Append(1, "y.bmp", "/y.bmp", "", 8, 8, 1, 2);
-    ASSERT_EQ(SaveNvList(known), 1);
+    ASSERT_TRUE(SaveNvList(known).ok);
 
     CStampaApp app;
     StartAndConnect(app);

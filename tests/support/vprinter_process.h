@@ -60,10 +60,15 @@ class VirtualPrinterProcess {
         return std::stoi(address.substr(address.rfind(':') + 1));
     }
 
+    // A printer that neither reads nor answers until resumed, as a busy one.
+    void Pause() { kill(pid_, SIGSTOP); }
+    void Resume() { kill(pid_, SIGCONT); }
+
     // SIGTERM, then the exit status (-1 when it had to be killed).
     int Stop() {
         if (pid_ <= 0)
             return exitStatus_;
+        kill(pid_, SIGCONT);
         kill(pid_, SIGTERM);
         int status = 0;
         for (int i = 0; i < 500; ++i) {

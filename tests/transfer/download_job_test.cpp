@@ -277,25 +277,30 @@ TEST_F(DownloadJobTest, FailedWriteMidDownloadLeavesListsAndMarksAlone) {
     EXPECT_EQ(page.Position(), 0);
 }
 
-TEST_F(DownloadJobTest, FailedNvDownloadLeavesTheNvListAndItsFile) {
+// A failed NV download names no key it was about to define or delete, on the
+// pages or in the file: the printer may hold anything under it now.
+TEST_F(DownloadJobTest, FailedNvDownloadNamesNoKeyItWasWriting) {
     session.StartDirectory = dir.Path().string();
     session.PrinterModel = "RP-820";
-    session.NvLogos.Append(0, "old.bmp", "/old.bmp", "", 32, 8, 8, 1);
-    ASSERT_EQ(SaveNvList(session), 1);
-    const auto before = test::ReadFileBytes(dir.File("RP-820.nv"));
     WriteAndPick(session, dir, "a.bmp", Bmp1(8, 8, All));
     WriteAndPick(session, dir, "b.bmp", Bmp1(8, 8, All));
     for (int failingCall : {1, 3}) {  // the first logo's head; the second's
         SCOPED_TRACE(failingCall);
+        session.NvLogos.RemoveAll();
+        session.NvLogos.Append(0, "old.bmp", "/old.bmp", "", 32, 8, 8, 1);
+        ASSERT_TRUE(SaveNvList(session).ok);
         link = test::ConnectFake(session, kUsbLink);
         link->FailAtCall(failingCall);
         RecordingDownloadPage page(kNvMemory);
         Run(page);
         EXPECT_EQ(op.Texts().back(), msg::kCommunicationFailed);
         EXPECT_FALSE(session.NvDownloaded);
-        ASSERT_EQ(session.NvLogos.Count(), 1);
-        EXPECT_EQ(session.NvLogos.GetName(0), "old.bmp");
-        EXPECT_EQ(test::ReadFileBytes(dir.File("RP-820.nv")), before);
+        EXPECT_EQ(session.NvLogos.Count(), 0);
+        LogoStore onDisk;
+        onDisk.StartDirectory = session.StartDirectory;
+        onDisk.PrinterModel = "RP-820";
+        ReloadNvLogos(onDisk);
+        EXPECT_EQ(onDisk.NvLogos.Count(), 0);
         EXPECT_TRUE(page.Enabled());
     }
 }

@@ -175,6 +175,7 @@ TEST_F(PrintJobTest, NvDeleteSendsTheDeletesThenWritesTheShorterList) {
     session.StartDirectory = dir.Path().string();
     session.PrinterModel = "RP-820";
     AddNvLogos(session, {1, 2, 3});
+    ASSERT_TRUE(SaveNvList(session).ok);
     std::vector<std::string> status;
     session.Outcome = [&status](const std::string& text) { status.push_back(text); };
     EXPECT_TRUE(DeleteNvLogos(session, false, {"03", "01", "03", "1"}));

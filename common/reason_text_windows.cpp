@@ -1,7 +1,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "link/reason_text.h"
+#include "common/reason_text.h"
 
 namespace stampa {
 

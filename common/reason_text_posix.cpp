@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "link/reason_text.h"
+#include "common/reason_text.h"
 
 namespace stampa {
 

@@ -1,0 +1,38 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "common/record_lock.h"
+
+namespace stampa {
+
+RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds wait)
+    : wait_(wait) {
+    const int fd =
+        ::open(RecordLockFileName(recordPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error_ = errno;
+        return;
+    }
+    handle_ = fd;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!(held_ = ::flock(fd, LOCK_EX | LOCK_NB) == 0)) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error_ = errno;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+RecordLock::~RecordLock() {
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));  // frees the lock
+}
+
+}  // namespace stampa

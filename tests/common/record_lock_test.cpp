@@ -1,0 +1,42 @@
+// The lock on a record of the working folder: one holder at a time, a bounded
+// wait with its reason, and the system's reason where no lock file can be made.
+#include "common/record_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "common/language.h"
+#include "support/temp_dir.h"
+
+namespace stampa {
+namespace {
+
+TEST(RecordLockTest, OneHolderAtATimeAndABoundedWait) {
+    const Language before = CurrentLanguage();
+    SetLanguage(Language::English);
+    test::TempDir dir;
+    const std::string record = dir.File("RP-820.nv.sent");
+    {
+        const RecordLock first(record);
+        ASSERT_TRUE(first.Held()) << first.Reason();
+        const RecordLock second(record, std::chrono::milliseconds(50));
+        EXPECT_FALSE(second.Held());
+        EXPECT_EQ(second.Reason(), "in use by another Stampa (waited 1 s)");
+    }
+    // A writer waiting while the holder finishes gets the lock.
+    auto holder = std::make_unique<RecordLock>(record);
+    ASSERT_TRUE(holder->Held()) << "a lock is freed with its holder";
+    std::thread waiter([&] { EXPECT_TRUE(RecordLock(record, std::chrono::seconds(5)).Held()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    holder.reset();
+    waiter.join();
+    const RecordLock nowhere(dir.File("no-such-folder/RP-820"));
+    EXPECT_FALSE(nowhere.Held());
+    EXPECT_EQ(nowhere.Reason(), "No such file or directory");
+    SetLanguage(before);
+}
+
+}  // namespace
+}  // namespace stampa
