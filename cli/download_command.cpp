@@ -97,8 +97,8 @@ int RunFleetDownload(const DownloadOptions& o) {
         ShutDown(session);
         return kRefused;
     }
-    // Asked once for every printer (each printer's own job then goes on).
-    if (!PickFiles(session, o.files) ||
+    // Checked and asked once for every printer (each printer's own job then goes on).
+    if (!PickFiles(session, o.files) || !DownloadLimitsHold(session, o.memory) ||
         !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
         !AskOkCancel(TextsOf(o.memory).downloadQuestion)) {
         ShutDown(session);

@@ -64,8 +64,9 @@ bool EveryLogoFitsTheCommand(const Session& session, const MemoryDescriptor& d) 
 }
 
 // Ends the job after a failure: the page back to its idle state, nothing recorded.
-void FailDownload(Session& session, IDownloadPage& page, bool showStatus) {
-    ShowWarning(session, msg::kCommunicationFailed);
+void FailDownload(Session& session, IDownloadPage& page, bool showStatus,
+                  const char* why = msg::kCommunicationFailed) {
+    ShowWarning(session, why);
     ReportOutcome(session, msg::kOutcomeFailed);
     if (showStatus) {
         page.SetStatusText(msg::kDownloadProgress);
@@ -230,14 +231,20 @@ void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
     }
     page.SetProgressPosition(2 * n);
     progress.Delivered();
-    std::optional<std::vector<std::string>> missing = std::vector<std::string>{};
-    if (plan.printerKnown && !(missing = MissingNvKeys(handle, plan))) {
-        FailDownload(session, page, true);  // the printer no longer answers
+    std::vector<std::string> missing;
+    if (const QueryResult checked =
+            plan.printerKnown ? MissingNvKeys(handle, plan, missing) : QueryResult::Answered;
+        checked != QueryResult::Answered) {
+        // The printer no longer answers, or with what cannot be understood:
+        // nothing is recorded, the keys stay forgotten.
+        FailDownload(session, page, true,
+                     checked == QueryResult::Garbled ? msg::kPrinterAnswerGarbled
+                                                     : msg::kCommunicationFailed);
         return;
     }
     // A file that cannot be written is reported; the printer holds the logos all the same.
-    RecordNvDownloadPlan(session, plan, *missing, session.KeepNvListFile);
-    if (!missing->empty()) {
+    RecordNvDownloadPlan(session, plan, missing, session.KeepNvListFile);
+    if (!missing.empty()) {
         ShowWarning(session, msg::kNvNotAllKept);
         ReportOutcome(session, msg::kOutcomeFailed);
         page.SetStatusText(msg::kDownloadProgress);
@@ -311,21 +318,35 @@ bool SendRamLogo(PortHandleValue handle, const std::string& path, int number) {
     return selected && defined && dataSent;
 }
 
+bool DownloadLimitsHold(Session& session, Memory memory) {
+    const MemoryDescriptor& d = Describe(memory);
+    const int n = session.SelectedCount;
+    if (n < 1) {
+        ShowInformation(session, msg::kSelectLogosFirst);
+        return false;
+    }
+    if (d.addressedByKey && n > d.mostLogos) {  // NV's capacity is the printer's to tell
+        ShowInformation(session, d.texts.holdsNoMore);
+        return false;
+    }
+    if (!d.addressedByKey && !WithinCapacity(session, d, n, session.SelectedBytes))
+        return false;
+    return EveryLogoFitsTheCommand(session, d);
+}
+
 namespace {
 
 // NV graphics: every limit first, then the plan (which asks the printer what
 // it holds), then the question, which says how many NV writes it makes.
-std::optional<NvPlan> PlanAndAskNv(Session& session, const IDownloadPage& page, int count) {
-    const MemoryDescriptor& nv = Describe(kNvMemory);
-    if (count > nv.mostLogos) {
-        ShowInformation(session, nv.texts.holdsNoMore);
+std::optional<NvPlan> PlanAndAskNv(Session& session, const IDownloadPage& page) {
+    if (!AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())))
         return std::nullopt;
-    }
-    if (!EveryLogoFitsTheCommand(session, nv) ||
-        !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries()))) {
-        return std::nullopt;
-    }
     NvPlan plan = PrepareNvDownload(session, session.PortHandle, page.ReplaceAllNv());
+    if (plan.printerNotUnderstood) {  // nothing sent, nothing recorded
+        ShowWarning(session, msg::kPrinterAnswerGarbled);
+        ReportOutcome(session, msg::kOutcomeFailed);
+        return std::nullopt;
+    }
     if (!plan.fits) {
         // What the definitions take against what the printer said it has room for.
         const long long free = session.NvCapacityFree;
@@ -359,24 +380,17 @@ void StartDownload(Session& session, IDownloadPage& page) {
     }
     const Memory memory = page.Memory();
     const MemoryDescriptor& d = Describe(memory);
-    const int n = session.SelectedCount;
+    // Every limit before the question: nothing is asked that is then refused.
+    if (!DownloadLimitsHold(session, memory))
+        return;
     std::optional<NvPlan> plan;
-    if (d.addressedByKey && n > 0) {
-        if (!(plan = PlanAndAskNv(session, page, n)))
+    if (d.addressedByKey) {
+        if (!(plan = PlanAndAskNv(session, page)))
             return;
-    } else {
-        // Every limit before the question: nothing is asked that is then refused.
-        if (n < 1) {
-            ShowInformation(session, msg::kSelectLogosFirst);
-            return;
-        }
+    } else if (!AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
+               !AskOkCancel(session, d.texts.downloadQuestion)) {
         // The width question before the continue question, as for NV graphics.
-        if (!WithinCapacity(session, d, n, session.SelectedBytes) ||
-            !EveryLogoFitsTheCommand(session, d) ||
-            !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
-            !AskOkCancel(session, d.texts.downloadQuestion)) {
-            return;
-        }
+        return;
     }
     // Before the first byte: the model's FLASH is unknown until the download
     // completes, so a killed or failed one leaves no list that lies.

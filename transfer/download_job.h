@@ -23,6 +23,14 @@ namespace stampa {
 // Returns at once.
 void StartDownload(Session& session, IDownloadPage& page);
 
+// Every limit a download of the picked logos into `memory` keeps that needs
+// no printer: at least one logo, the memory's capacity and number of logos
+// (NV graphics: the keys; their capacity is the printer's to tell), each logo
+// within what the command describes. False after the refusal was shown. The
+// download button checks them first; stampa-cli checks them once for many
+// printers, before its question and before any printer.
+bool DownloadLimitsHold(Session& session, Memory memory);
+
 // Converts picked logo `position` when it is still 24-bit, with "Dither M3",
 // and records the file Pixmelt wrote as its converted path (the job does so
 // for each logo; stampa-cli does it once before downloading to many printers).

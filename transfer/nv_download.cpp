@@ -49,20 +49,24 @@ std::vector<NvHeldLogo> HeldLogos(const LogoStore& session) {
 // The printer's keys and free capacity, asked afresh; each left unknown
 // where the printer does not answer. A printer that does not tell its keys is
 // not asked for its capacity either: the plan could not use it, and a silent
-// printer would hold the operator for each question's wait.
-void AskThePrinter(Session& session, PortHandleValue handle, NvPlanInput& in) {
+// printer would hold the operator for each question's wait. Garbled when an
+// answer came that cannot be understood.
+QueryResult AskThePrinter(Session& session, PortHandleValue handle, NvPlanInput& in) {
     std::vector<std::string> keys;
-    if (QueryNvKeys(handle, keys) != QueryResult::Answered)
-        return;
+    if (const QueryResult asked = QueryNvKeys(handle, keys); asked != QueryResult::Answered)
+        return asked;
     in.printerKeys = std::move(keys);
     long long total = 0;
     long long free = 0;
-    if (QueryNvCapacity(handle, false, total) == QueryResult::Answered &&
-        QueryNvCapacity(handle, true, free) == QueryResult::Answered) {
+    QueryResult asked = QueryNvCapacity(handle, false, total);
+    if (asked == QueryResult::Answered)
+        asked = QueryNvCapacity(handle, true, free);
+    if (asked == QueryResult::Answered) {
         session.NvCapacityTotal = total;
         session.NvCapacityFree = free;
         in.freeBytes = free;
     }
+    return asked;
 }
 
 // A record's write, said to the operator when it failed: the file and the reason.
@@ -90,13 +94,14 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     in.sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
     in.logos = PickedDefinitions(session);
     in.previous = HeldLogos(session);
-    if (!replaceAll && PortCanRead(handle)) {
-        AskThePrinter(session, handle, in);
-    }
+    const bool garbled = !replaceAll && PortCanRead(handle) &&
+                         AskThePrinter(session, handle, in) == QueryResult::Garbled;
     if (session.NvCapacityTotal >= 0) {
         in.totalBytes = session.NvCapacityTotal.load();
     }
-    return PlanNvDownload(in);
+    NvPlan plan = PlanNvDownload(in);
+    plan.printerNotUnderstood = garbled;
+    return plan;
 }
 
 std::vector<int> NvNumbersThePlanWrites(const NvPlan& plan) {
@@ -166,16 +171,18 @@ bool SendNvPlan(const Session& session, PortHandleValue handle, NvPlan& plan,
     return ok;
 }
 
-std::optional<std::vector<std::string>> MissingNvKeys(PortHandleValue handle, const NvPlan& plan) {
+QueryResult MissingNvKeys(PortHandleValue handle, const NvPlan& plan,
+                          std::vector<std::string>& missing) {
     std::vector<std::string> keys;
-    if (QueryNvKeys(handle, keys, kAnswerAfterNvWritesMs) != QueryResult::Answered)
-        return std::nullopt;
-    std::vector<std::string> missing;
+    if (const QueryResult asked = QueryNvKeys(handle, keys, kAnswerAfterNvWritesMs);
+        asked != QueryResult::Answered)
+        return asked;
+    missing.clear();
     for (const NvPlannedLogo& logo : plan.logos) {
         if (!Contains(keys, NvKeyOf(logo.number)))
             missing.push_back(NvKeyOf(logo.number));
     }
-    return missing;
+    return QueryResult::Answered;
 }
 
 bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,

@@ -11,6 +11,7 @@
 
 #include "link/link_state.h"
 #include "transfer/nv_plan.h"
+#include "transfer/printer_queries.h"
 #include "transfer/session.h"
 
 namespace stampa {
@@ -49,9 +50,10 @@ bool SendNvPlan(const Session& session, PortHandleValue handle, NvPlan& plan,
                 const std::function<void(int)>& onLogo);
 
 // After the writes, where the plan read the printer's keys: the keys of the
-// list the printer does not hold (empty: every one is there); nullopt when the
-// printer did not answer.
-std::optional<std::vector<std::string>> MissingNvKeys(PortHandleValue handle, const NvPlan& plan);
+// list the printer does not hold (empty: every one is there). Anything but
+// Answered leaves `missing` as it was.
+QueryResult MissingNvKeys(PortHandleValue handle, const NvPlan& plan,
+                          std::vector<std::string>& missing);
 
 // What the printer now holds, after a download that went through (`missing`:
 // the keys it did not keep): NvLogos becomes the picked logos it holds, the

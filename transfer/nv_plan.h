@@ -68,6 +68,9 @@ struct NvPlanInput {
 struct NvPlan {
     bool replaceAll = false;
     bool printerKnown = false;  // the keys were read: the result is checked after the writes
+    // The printer answered the questions before the plan with what cannot be
+    // understood (garbage, key-list blocks without end): nothing may be sent.
+    bool printerNotUnderstood = false;
     std::vector<NvPlannedLogo> logos;
     std::vector<std::string> dropped;  // keys deleted (function 66) before any definition
     bool fits = true;                  // the capacity the printer told holds what is sent

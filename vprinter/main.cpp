@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0LL, 1LL << 40));
     cli.add_option("--stall-after", options.stallAfter, "Stop reading a connection after N bytes");
     cli.add_option("--drop-after", options.dropAfter, "Close a connection after N bytes");
+    cli.add_flag("--garbage-answers", options.garbageAnswers,
+                 "Answer every question with FFh bytes only (a broken line)");
     cli.add_option("--capture", options.capturePath, "Append every received byte to FILE");
 
     std::string showState, showOut = ".";

@@ -32,7 +32,7 @@ class Connection {
         : name_(std::move(name)),
           options_(options),
           journal_(journal),
-          session_(state, std::move(reply), std::move(receiptDone),
+          session_(state, Answering(options, std::move(reply)), std::move(receiptDone),
                    [this](const std::string& line) {
                        std::fprintf(stderr, "[%s] %s\n", name_.c_str(), line.c_str());
                        Journal(line);
@@ -71,6 +71,17 @@ class Connection {
     }
 
   private:
+    // The session's answers as the link carries them: FFh for every byte
+    // where the printer answers garbage.
+    static std::function<void(const std::vector<std::uint8_t>&)> Answering(
+        const ServerOptions& options, std::function<void(const std::vector<std::uint8_t>&)> reply) {
+        if (!options.garbageAnswers)
+            return reply;
+        return [reply = std::move(reply)](const std::vector<std::uint8_t>& bytes) {
+            reply(std::vector<std::uint8_t>(bytes.size(), 0xFF));
+        };
+    }
+
     void Journal(const std::string& line) {
         if (journal_ == nullptr)
             return;

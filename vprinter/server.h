@@ -19,7 +19,8 @@ struct ServerOptions {
     std::vector<std::string> lptSims;      // simulated parallel ports (shared files)
     long long stallAfter = -1;             // stop reading a connection after this many bytes
     long long dropAfter = -1;              // close a connection after this many bytes
-    std::string capturePath;               // every received byte is appended here
+    bool garbageAnswers = false;  // every answer's bytes become FFh, as a broken line reads
+    std::string capturePath;      // every received byte is appended here
 };
 
 // In the receipts' folder: every command each connection sent, logged as

@@ -18,6 +18,7 @@
 #include "common/version.h"
 #include "logos/bitmap_reader.h"
 #include "logos/logo_store.h"
+#include "logos/nv_sent.h"
 #include "logos/stored_list.h"
 #include "support/bmp_files.h"
 #include "support/picture_files.h"

@@ -84,6 +84,28 @@ TEST_F(CliTest, ManyPrintersAtOnceEachReportedAndTheFileOnlyWhenAllSucceeded) {
             links += " --link " + NetworkLink(*printers.back());
         all += " --link " + NetworkLink(*printers.back());
     }
+    // Over a limit: refused once, before the question and before any printer.
+    const CliRun nine = Cli("download" + links +
+                            " --memory ram --yes a.bmp a.bmp a.bmp a.bmp a.bmp a.bmp "
+                            "a.bmp a.bmp a.bmp");
+    EXPECT_EQ(nine.status, 1) << nine.out;
+    EXPECT_EQ(nine.err, "RAM中只能存储8个位图!\n");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(test::ReadFileBytes(dir.File("capture" + std::to_string(i))).empty()) << i;
+
+    // A printer answering garbage is named with the reason, one line each.
+    VirtualPrinterProcess garbage(
+        {"--tcp", "127.0.0.1:0", "--out", dir.File("garbage"), "--garbage-answers"});
+    ASSERT_TRUE(garbage.Ready());
+    const std::string garbageLink = NetworkLink(garbage);
+    const CliRun nv = Cli("download --link " + NetworkLink(*printers[19]) + " --link " +
+                          garbageLink + " --memory nv --yes a.bmp");
+    EXPECT_EQ(nv.status, 3) << nv.err;
+    EXPECT_EQ(std::count(nv.out.begin(), nv.out.end(), '\n'), 2) << nv.out;
+    EXPECT_NE(nv.out.find(garbageLink + "  打印机应答无效"), std::string::npos) << nv.out;
+    EXPECT_EQ(LoadNvSent(dir.Path().string(), "RP-820").Find(garbageLink.substr(4), "01"),
+              std::nullopt);
+
     // Five printers, the last refusing: the others complete, the status says one failed.
     const CliRun five =
         Cli("download" + links + " --link tcp:127.0.0.1:1 --memory flash --yes a.bmp b.bmp c.bmp");

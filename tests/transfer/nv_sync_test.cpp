@@ -196,6 +196,50 @@ TEST_F(NvSyncTest, TightCapacityDeletesFirstRefusesEarlyAndChecksWhatThePrinterK
     EXPECT_FALSE(sent.Find("QZUSB-0", "03").has_value());
 }
 
+// Answers that cannot be understood are no "no answer": the download fails
+// with the reason and records nothing for the link; a silent printer still
+// gets every logo defined.
+TEST_F(NvSyncTest, AnswersNotUnderstoodFailTheDownloadSilenceDefinesAll) {
+    const Bytes moreFollow = {0x37, 0x72, 0x41, '0', '1', 0x00};  // a block, "more follow"
+    struct Hostile {
+        const char* what;
+        int goodKeyLists;  // key questions answered by the printer before the fault
+        Bytes answer;      // to every key question, ACK and NAK after them
+        bool downloaded;
+        int defined;
+    };
+    const Hostile cases[] = {
+        {"garbage before", 0, {0x13, 0x37, 0x99, 0xFF, 0x00}, false, 0},
+        {"blocks without end", 0, moreFollow, false, 0},
+        {"garbage after the writes", 1, {0x37, 0x72, 0x40, 0x07, 0x00}, false, 2},
+        {"silent", 0, {}, true, 2},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(NvSentFileName(session.StartDirectory, session.PrinterModel));
+        InProcessPrinter printer(262144);
+        ConnectPrinter(printer, kUsbLink);
+        int keyLists = 0;
+        link->RespondWith([&](const Bytes& written) {
+            const bool keyList = written == NvKeyListQueryCommand();
+            keyLists += keyList ? 1 : 0;
+            const bool ackOrNak = written == Bytes{0x06} || written == Bytes{0x15};
+            if (keyLists > c.goodKeyLists && (keyList || ackOrNak))
+                return c.answer;
+            return printer.Take(written);
+        });
+        op.Clear();
+        Download({{"a.bmp", 1}, {"b.bmp", 2}});
+        EXPECT_EQ(session.NvDownloaded, c.downloaded);
+        EXPECT_EQ(printer.LogCount("NV DEFINE"), c.defined);
+        const NvSentRecord sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
+        EXPECT_EQ(sent.Find("QZUSB-0", "01").has_value(), c.downloaded);
+        if (!c.downloaded)
+            EXPECT_EQ(op.Texts().back(), msg::kPrinterAnswerGarbled);
+        PortClose(session.PortHandle);
+    }
+}
+
 TEST(NvSentRecordFile, KeysSentOverOneLinkAreForgottenForTheOthers) {
     NvSentRecord record;
     record.Replace("01", {"COM1", "QZUSB-0"}, 0x1234);
