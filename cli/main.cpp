@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -124,6 +126,22 @@ bool UnknownCommand(const CLI::App& app, int argc, char** argv) {
         level = next;
     }
     return false;
+}
+
+// A file whose name starts with '-' reads as an option; after a refused
+// command line each such file (before any "--") is named with the way to give it.
+void HintDashedFiles(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--")
+            return;
+        std::error_code error;
+        if (word.size() > 1 && word[0] == '-' && std::filesystem::is_regular_file(word, error))
+            std::fprintf(stderr,
+                         "stampa-cli: '%s' was read as an option; a file whose name starts with "
+                         "'-' goes after --, as in: ... -- %s\n",
+                         word.c_str(), word.c_str());
+    }
 }
 
 bool AllKeyNumbers(const std::vector<int>& numbers) {
@@ -288,6 +306,8 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e);  // prints help or the error
+        if (status != 0)
+            HintDashedFiles(argc, argv);
         return status == 0 ? 0 : kUsage;
     }
 

@@ -72,8 +72,10 @@ class Transport {
         return lastError_;
     }
 
-    // The bytes PortWrite delivered through this connection.
-    long long BytesWritten() const { return bytesWritten_; }
+    // The bytes the printer took through this connection: what PortWrite
+    // delivered, corrected where a link that died knows better (the part of
+    // the failed write that went out, less what was still queued unacknowledged).
+    long long BytesWritten() const { return bytesWritten_ + correction_; }
     void CountWritten(long long bytes) { bytesWritten_ += bytes; }
 
     // Who is told of the writes (PortWatchWrites); empty for nobody.
@@ -95,12 +97,16 @@ class Transport {
         std::lock_guard lock(errorMutex_);
         lastError_ = error;
     }
+    // When the link dies: `bytes` to add to (or, negative, take from) the
+    // count of whole writes, so that it says what the printer took.
+    void CorrectWritten(long long bytes) { correction_ = bytes; }
 
   private:
     mutable std::mutex errorMutex_;  // guards the last error and the watcher
     LinkError lastError_;
     WriteWatcher watcher_;
     std::atomic<long long> bytesWritten_{0};
+    std::atomic<long long> correction_{0};
 };
 
 }  // namespace stampa

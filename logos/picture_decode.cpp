@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // stb_image (Debian's libstb-dev), compiled here for PNG, GIF and BMP only
 // and without file access of its own: the same decoder in the Linux and the
@@ -111,6 +114,28 @@ RgbPicture OnWhite(const unsigned char* rgba, int width, int height) {
     return out;
 }
 
+// The width and height a PNG, GIF or BMP header claims, read from its fixed
+// place; nothing when the header is not there.
+std::optional<std::pair<long long, long long>> HeaderSize(PictureFormat format,
+                                                          const std::vector<unsigned char>& b) {
+    const auto little = [&b](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | b[at + static_cast<std::size_t>(i)];
+        return value;
+    };
+    if (format == PictureFormat::Png && b.size() >= 24 && std::memcmp(&b[12], "IHDR", 4) == 0)
+        return std::pair<long long, long long>{BigEndian32(&b[16]), BigEndian32(&b[20])};
+    if (format == PictureFormat::Gif && b.size() >= 10)
+        return std::pair<long long, long long>{little(6, 2), little(8, 2)};
+    if (format == PictureFormat::Bmp && b.size() >= 26) {
+        const auto height = static_cast<std::int32_t>(little(22, 4));
+        return std::pair<long long, long long>{static_cast<std::int32_t>(little(18, 4)),
+                                               std::llabs(static_cast<long long>(height))};
+    }
+    return std::nullopt;
+}
+
 bool WithinLogo(const PictureLimits& limits, int width, int height) {
     return width <= limits.maxWidth && height <= limits.maxHeight;
 }
@@ -185,7 +210,14 @@ DecodedPicture DecodePicture(const std::vector<unsigned char>& bytes, const Pict
         width = stored->width;
         height = stored->height;
     } else if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) {
-        d.error = PictureError::Corrupt;
+        // The reader refuses sizes it could not hold; the header tells them.
+        const auto claimed = HeaderSize(d.format, bytes);
+        const bool huge = claimed && claimed->first * claimed->second > limits.maxPixels;
+        d.error = huge ? PictureError::TooManyPixels : PictureError::Corrupt;
+        if (huge) {
+            d.claimedWidth = static_cast<int>(claimed->first);
+            d.claimedHeight = static_cast<int>(claimed->second);
+        }
         return d;
     }
     const int orientation = d.format == PictureFormat::Jpeg ? JpegOrientation(bytes) : 1;

@@ -1,6 +1,8 @@
 #include "workflows/pick.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/operator.h"
+#include "common/reason_text.h"
 #include "common/text_format.h"
 #include "logos/bitmap_reader.h"
 #include "logos/logo_store.h"
@@ -71,10 +74,22 @@ bool RefusedBeforeReading(const Session& session, const std::string& path) {
         ShowInformation(session, FormatText(msg::kPictureMissing, name.c_str()));
         return true;
     }
-    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path).is_open()) {
+    if (std::filesystem::is_directory(path, error)) {
+        ShowInformation(session, FormatText(msg::kPictureIsFolder, name.c_str()));
+        return true;
+    }
+    if (!std::filesystem::is_regular_file(path, error)) {  // a device, a FIFO: never opened
         ShowInformation(session, FormatText(msg::kPictureCannotOpen, name.c_str()));
         return true;
     }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {  // no permission, most often
+        ShowInformation(session, FormatText(msg::kPictureUnreadable, name.c_str(),
+                                            ReasonText(errno != 0 ? errno : EACCES).c_str()));
+        return true;
+    }
+    std::fclose(file);
     const auto h = ReadBitmapHeader(path);
     if (h && h->fileType == kBitmapFileType && (h->bitCount == 1 || h->bitCount == 24) &&
         (h->width > kMaxLogoWidth || std::llabs(std::int64_t{h->height}) > kMaxLogoHeight)) {

@@ -74,7 +74,7 @@ class NetworkTransport final : public Transport {
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
                 WaitFor(fd_, POLLOUT, deadline))
                 continue;
-            return Fail(n < 0 && errno != EAGAIN && errno != EWOULDBLOCK ? errno : ETIMEDOUT);
+            return Fail(n < 0 && errno != EAGAIN && errno != EWOULDBLOCK ? errno : ETIMEDOUT, sent);
         }
         return 1;
     }
@@ -130,8 +130,14 @@ class NetworkTransport final : public Transport {
         return error;
     }
 
-    // The link dies: noted, closed, never written again.
-    int Fail(int error) {
+    // The link dies: noted, closed, never written again. The count of bytes
+    // written keeps the `partSent` of a failed write and loses what the
+    // printer never acknowledged.
+    int Fail(int error, int partSent = 0) {
+        int unacknowledged = 0;
+        if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0)
+            unacknowledged = 0;
+        CorrectWritten(static_cast<long long>(partSent) - unacknowledged);
         NoteError(LinkStep::Write, error, name_);
         ::close(fd_);
         closed_ = true;

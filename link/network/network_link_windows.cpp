@@ -76,7 +76,7 @@ class NetworkTransport final : public Transport {
             const int error = WSAGetLastError();
             if (n < 0 && error == WSAEWOULDBLOCK && WaitFor(socket_, POLLWRNORM, deadline))
                 continue;
-            return Fail(n < 0 && error != WSAEWOULDBLOCK ? error : WSAETIMEDOUT);
+            return Fail(n < 0 && error != WSAEWOULDBLOCK ? error : WSAETIMEDOUT, sent);
         }
         return 1;
     }
@@ -118,8 +118,11 @@ class NetworkTransport final : public Transport {
     }
 
   private:
-    // The link dies: noted, closed, never written again.
-    int Fail(int error) {
+    // The link dies: noted, closed, never written again. The count of bytes
+    // written keeps the `partSent` of a failed write (Windows does not tell
+    // what is still queued).
+    int Fail(int error, int partSent = 0) {
+        CorrectWritten(partSent);
         NoteError(WindowsLinkError(LinkStep::Write, static_cast<unsigned long>(error), name_));
         closesocket(socket_);
         closed_ = true;

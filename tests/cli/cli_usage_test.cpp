@@ -91,7 +91,10 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
         {"list --model ../../victim2.txt", "--model ../../victim2.txt: a model's name is no path"},
         {"download --link tcp:127.0.0.1:9 --link tcp:127.0.0.1:9 --memory flash --yes a.bmp",
          "--link tcp:127.0.0.1:9 and --link tcp:127.0.0.1:9 name the same printer"},
+        {"download --link usb:0 --memory flash --yes -dash.bmp",
+         "'-dash.bmp' was read as an option; a file whose name starts with '-' goes after --"},
     };
+    std::filesystem::copy_file(dir.File("c.bmp"), dir.File("-dash.bmp"));
     for (const auto& u : usage) {
         const CliRun run = Cli(u.command);
         EXPECT_EQ(run.status, 2) << u.command;

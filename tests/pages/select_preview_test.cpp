@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "link/port.h"
 #include "logos/logo_store.h"
@@ -225,13 +226,19 @@ TEST_F(PagesTest, FilesOfOtherKindsAreRefusedWithTheirMessages) {
                   "图片 four.bmp 已损坏或不完整，无法打开。",
                   "图片 huge.bmp 为 9000 x 8 像素，超过位图的上限 8184 x 2304，打开失败!"}))
         << "a 4-bit BMP is brought in, unless its pixels are missing; no second hint";
-    // A missing file, a folder: each named once, with its cause.
+    // A missing file, a folder, one without permission: each named once, with its cause.
     std::filesystem::create_directory(dir.File("folder.bmp"));
     dialog.next = {dir.File("gone.bmp"), dir.File("folder.bmp")};
+    std::vector<std::string> said = {"找不到文件 gone.bmp。", "folder.bmp 是文件夹，不是图片。"};
+    const std::string locked = Mono("locked.bmp");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (!std::ifstream(locked)) {  // not for root, nor on Windows
+        dialog.next.push_back(locked);
+        said.push_back("无法读取图片 locked.bmp：Permission denied。");
+    }
     page.OnOpen();
     const std::vector<std::string> texts = op.Texts();
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()),
-              (std::vector<std::string>{"找不到文件 gone.bmp。", "无法读取图片 folder.bmp。"}));
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()), said);
 }
 
 TEST_F(PagesTest, AFileIsPickedOnceAndTheDeleteKeyRemovesTheSelectedRows) {
