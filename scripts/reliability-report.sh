@@ -11,6 +11,8 @@ cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
 (cd build/default && ctest -L fault --output-junit faults.xml >/dev/null || true)
 (cd build/default && ctest -R 'cups_|SpoolerLinkTest.ARejecting' --output-junit spooler.xml >/dev/null || true)
+(cd build/default && ctest -R 'TwoProcessesInOneFolder' --output-junit records.xml >/dev/null || true)
+./scripts/fleet-figures.py build/default/bin > build/default/fleet-figures.md
 
 python3 - "$seconds" <<'PY'
 import re, sys, xml.etree.ElementTree as ET, datetime, platform, os
@@ -101,7 +103,36 @@ out += ["",
         '| killed, or the link lost, during a FLASH download | `MODEL.unknown` is written before the first byte and removed only when the list of a completed download is written; meanwhile `list` says "FLASH unknown" and printing from FLASH is refused ("FLASH中的位图未知：上次下载没有完成，请重新下载") |',
         '| the same printer twice in one fleet command | a usage error (exit 2) |',
         '| a printer sending "more follow" key-list blocks without end | the whole key-list exchange has one deadline (the printer\'s answer wait for the first block, then 6 s for all the others: 99 keys are about 220 bytes, under a second at 2400 baud) and at most 99 keys in 100 blocks; past either it ends with CAN and "打印机应答无效" (it used to go on for minutes) |',
+        '| two stampa-cli in one folder: a download to C goes through while one to D of the same model is under way | every read-modify-write of a record (the NV record `MODEL.nv.sent`, the NV list, the FLASH list and its `unknown` mark) holds a lock on `RECORD.lock` beside it (flock, LockFileEx on Windows) and merges its own links\' entries into the file as it is on disk then; D no longer writes back C\'s old digest, and C\'s next download defines what it must. A writer waits at most 10 s for the lock, then names the file and "in use by another Stampa" |',
+        '| a printer answering garbage, or key-list blocks without end, to an NV download | the download fails before any byte ("打印机应答无效", exit 3) and records nothing for that printer; garbage after the writes fails it too, the keys it wrote stay forgotten. A printer that answers nothing still gets every logo defined |',
+        '| killed during an NV download | the keys it is about to write lose their digests and their names before the first byte: `nv list` shows no name for them until a download completes |',
+        '| many printers, pictures over a limit | the limits are checked once, before the question and before any printer: exit 1, nothing sent (it used to connect to each printer and exit 3) |',
+        '| a 100000 x 100000 PNG; a folder; a file without permission; `-x.bmp` | "too many pixels", "… 是文件夹，不是图片", "无法读取图片 …：Permission denied"; a file starting with `-` is shown how to go after `--` |',
         ]
+two = dict(cases("build/default/records.xml")).get("CliTest.TwoProcessesInOneFolderKeepEachOthersRecord", "?")
+out += ["", "Two processes, one folder: the interleaving above, made deterministic (D's printer paused from "
+        "the moment D has read the record until C's download is done), 20 times from the same record: "
+        + two + ".", ""]
+out += ["## Many printers at once", "",
+        "60 printers on loopback, one stampa-cli: 50 healthy, 4 closing the connection after 200 bytes, "
+        "3 that stop reading after 200 bytes, 3 answering garbage (`scripts/fleet-figures.py`). Wall time, "
+        "exit status and the process's peak resident memory, against one healthy printer alone. The "
+        "pictures are read and converted once for all printers; each printer's job reads the converted "
+        "file as it sends it, so memory does not grow with the logos' size times the printers (the large "
+        "logos take no more than the small ones; what grows with the printers is each one's thread and its "
+        "heap). The NV runs wait for the stalled printers' answer after the writes (15 s).", "",
+        "| memory | logos | one printer | 60 printers, 10 faulty |", "|---|---|---|---|"]
+try:
+    out += [line.rstrip("\n") for line in open("build/default/fleet-figures.md") if line.startswith("|")]
+except FileNotFoundError:
+    out.append("| (no run) | | | |")
+out += ["", "## Every exchange bounded", "",
+        "| wait | bound |", "|---|---|",
+        "| an answer to a question (status, capacity, the first key-list block) | 2 s |",
+        "| every further key-list block, all together | 6 s, at most 99 keys in 100 blocks |",
+        "| the key list after NV writes (the printer answers once it has written them) | 15 s |",
+        "| a network printer taking no byte (a write or the flush) | 5 s; the connection 3 s |",
+        "| the lock on a record held by another Stampa | 10 s |"]
 open("docs/reliability.md", "w").write("\n".join(out) + "\n")
 print("docs/reliability.md written")
 PY
