@@ -212,11 +212,13 @@ DecodedPicture DecodePicture(const std::vector<unsigned char>& bytes, const Pict
     } else if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) {
         // The reader refuses sizes it could not hold; the header tells them.
         const auto claimed = HeaderSize(d.format, bytes);
-        const bool huge = claimed && claimed->first * claimed->second > limits.maxPixels;
+        // More than the limit's pixels, without multiplying sizes up to 2^32 each.
+        const bool huge = claimed && claimed->first > 0 && claimed->second > 0 &&
+                          claimed->second > limits.maxPixels / claimed->first;
         d.error = huge ? PictureError::TooManyPixels : PictureError::Corrupt;
         if (huge) {
-            d.claimedWidth = static_cast<int>(claimed->first);
-            d.claimedHeight = static_cast<int>(claimed->second);
+            d.claimedWidth = static_cast<int>(std::min<long long>(claimed->first, INT32_MAX));
+            d.claimedHeight = static_cast<int>(std::min<long long>(claimed->second, INT32_MAX));
         }
         return d;
     }

@@ -185,6 +185,8 @@ TEST(PictureDecode, HostileFilesAreRefusedBeforeAnythingIsDecoded) {
         {"PNG with a wrong CRC", badCrc, PictureError::Corrupt},
         {"PNG claiming 9000 x 9000", PngClaiming(9000, 9000), PictureError::TooManyPixels},
         {"PNG too large for the reader", PngClaiming(100000, 100000), PictureError::TooManyPixels},
+        {"PNG claiming the largest sizes", PngClaiming(0xFFFFFFFF, 0xFFFFFFFF),
+         PictureError::TooManyPixels},
         {"PNG wider than a logo", PngClaiming(9000, 10), PictureError::TooLargeForALogo},
         {"PNG of zero size", PngClaiming(0, 0), PictureError::Corrupt},
         {"JPEG claiming 9000 x 9000", jpegClaiming, PictureError::TooManyPixels},

@@ -234,8 +234,9 @@ TEST_F(NvSyncTest, AnswersNotUnderstoodFailTheDownloadSilenceDefinesAll) {
         EXPECT_EQ(printer.LogCount("NV DEFINE"), c.defined);
         const NvSentRecord sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
         EXPECT_EQ(sent.Find("QZUSB-0", "01").has_value(), c.downloaded);
-        if (!c.downloaded)
+        if (!c.downloaded) {
             EXPECT_EQ(op.Texts().back(), msg::kPrinterAnswerGarbled);
+        }
         PortClose(session.PortHandle);
     }
 }
