@@ -85,11 +85,13 @@ struct PrintChoices final : public IPrintPage {
     stampa::Memory memory = kFlashMemory;
     int scaling = 0;
     bool label = false;
+    LogoAlign align = LogoAlign::Left;
     std::vector<int> rows;
     int Range() const override { return range; }
     stampa::Memory Memory() const override { return memory; }
     int ScalingMode() const override { return scaling; }
     bool PrintLabel() const override { return label; }
+    LogoAlign Align() const override { return align; }
     std::vector<int> SelectedRows() const override { return rows; }
     void SetPrintEnabled(bool) override {}
 };

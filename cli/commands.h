@@ -41,6 +41,7 @@ struct PrintOptions {
     std::vector<int> logos;  // the numbers the print page shows; empty: all
     int scaling = 0;
     bool label = false;
+    LogoAlign align = LogoAlign::Left;  // ESC a before each logo where not left
     std::string profile;
     bool strictWidth = false;
     // --direct: the files printed with GS v 0, converted with `method` (Dither

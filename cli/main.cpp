@@ -26,6 +26,9 @@ const std::map<std::string, stampa::Memory> kMemories = {
     {"flash", stampa::kFlashMemory}, {"ram", stampa::kRamMemory}, {"nv", stampa::kNvMemory}};
 const std::map<std::string, int> kScales = {
     {"normal", 0}, {"double-width", 1}, {"double-height", 2}, {"double", 3}};
+const std::map<std::string, stampa::LogoAlign> kAligns = {{"left", stampa::LogoAlign::Left},
+                                                          {"center", stampa::LogoAlign::Center},
+                                                          {"right", stampa::LogoAlign::Right}};
 
 // "all" or "1,3,5".
 bool ParseLogoNumbers(const std::string& text, std::vector<int>& numbers) {
@@ -237,6 +240,11 @@ int main(int argc, char** argv) {
         ->transform(OneOf(kScales))
         ->option_text("SCALE");
     printCmd->add_flag("--label", print.label, "Print \"=============== LOGO n\" above each logo");
+    printCmd
+        ->add_option("--align", print.align,
+                     "left (default), center, right: each logo across the paper")
+        ->transform(OneOf(kAligns))
+        ->option_text("ALIGN");
     printCmd->add_option("--model", print.model,
                          "Printer model (default: Stampa.ini's, or RP-820)");
     printCmd->add_option("--profile", print.profile,

@@ -37,6 +37,7 @@ PrintChoices ChoicesOf(const Session& session, const PrintOptions& o) {
     page.memory = o.memory;
     page.scaling = o.scaling;
     page.label = o.label;
+    page.align = o.align;
     if (!o.logos.empty()) {
         page.range = kPrintPart;
         page.rows = RowsOfLogoNumbers(session, o.memory, o.logos);
@@ -115,7 +116,7 @@ int RunDirectPrint(const PrintOptions& o) {
     }
     const OutcomeCapture outcome(session);
     const auto start = std::chrono::steady_clock::now();
-    const bool printed = TestPrint(session, *logos, o.scaling, o.label);
+    const bool printed = TestPrint(session, *logos, o.scaling, o.label, o.align);
     if (o.json) {
         LinkOutcome result;
         result.link = o.linkNames.front();

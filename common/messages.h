@@ -234,6 +234,10 @@
     X(kSizeGroup, "大小缩放", "Size scaling") \
     X(kPrintButton, "打   印", "Print") \
     X(kPrintLabel, "打印提示", "Print hint") \
+    X(kAlignLabel, "对齐:", "Alignment:") \
+    X(kAlignLeft, "左", "Left") \
+    X(kAlignCenter, "居中", "Centre") \
+    X(kAlignRight, "右", "Right") \
     X(kAskDeleteNvFormat, "从打印机删除NV图形 %s? 此操作不能撤销。", "Delete NV graphics %s from the printer? This cannot be undone.") \
     X(kAskDeleteAllNv, "从打印机删除全部NV图形? 此操作不能撤销。", "Delete all NV graphics from the printer? This cannot be undone.") \
     X(kDeletedNvFormat, "已从打印机删除NV图形 %s", "Deleted NV graphics %s from the printer") \

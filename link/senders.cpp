@@ -30,6 +30,10 @@ int SendStatusRequest(PortHandleValue handle) {
     return Send(handle, StatusRequestCommand());
 }
 
+int SendJustification(PortHandleValue handle, LogoAlign align) {
+    return Send(handle, JustificationCommand(align));
+}
+
 int SendFormFeed(PortHandleValue handle) {
     return Send(handle, FormFeedCommand());
 }

@@ -15,7 +15,8 @@ int SendInitialize(PortHandleValue handle);     // 0 without writing for the han
 int SendLineFeed(PortHandleValue handle);       // PortWrite's result unchanged
 int SendStatusRequest(PortHandleValue handle);  // GS r 1; PortWrite's result unchanged
 int SendFormFeed(PortHandleValue handle);       // PortWrite's result unchanged
-int SendCancel(PortHandleValue handle);         // 0 without writing for the handle -1
+int SendJustification(PortHandleValue handle, LogoAlign align);  // ESC a n; PortWrite's result
+int SendCancel(PortHandleValue handle);  // 0 without writing for the handle -1
 int SendPrintFlashLogo(PortHandleValue handle, int mode, int number);
 // GS # number, GS / mode, LF in three writes; all three are attempted even when
 // one fails, and the result is non-zero only when all three succeeded.

@@ -24,6 +24,7 @@
 #include "logos/bitmap_reader.h"
 #include "logos/logo_store.h"
 #include "pages/dialog_units.h"
+#include "pages/page_controls.h"
 #include "pages/template_look.h"
 #include "workflows/memory_lists.h"
 #include "workflows/preview.h"
@@ -69,7 +70,7 @@ QSize AvailableRoom(const QWidget* widget) {
 CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setFont(DialogFont());
     const DialogUnits u(font());
-    setMinimumSize(u.ToPixels(319, 297));
+    setMinimumSize(u.ToPixels(319, 320));  // the template's 297, and the test print's alignment
     auto* title = new QLabel(UiText(msg::kPreviewListTitle), this);
     Place(title, u, 0, 5, 4, 62, 8);
     list_ = new QTreeWidget(this);
@@ -130,6 +131,7 @@ CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent),
     testPrint_ = new QPushButton(UiText(msg::kTestPrintButton), this);
     Place(testPrint_, u, 1095, 259, 281, 54, 14);
     testPrint_->setAutoDefault(false);
+    align_ = AlignmentChoice(this, u, 1102, 259, 297, 54);
     PushMembers();
 
     // The current row, by mouse or keyboard, is the logo shown and test-printed.
@@ -285,7 +287,7 @@ void CPreviewPage::OnTestPrint() {
                                            kDoubleHeight};
     TestPrintPreviewLogo(session_, index, currentMethod_, contrastText_->text().toInt(),
                          brightnessText_->text().toInt(), fitPaper_->isChecked(),
-                         kModeOfScale[displayScale_ & 3]);
+                         kModeOfScale[displayScale_ & 3], ChosenAlign(align_));
     if (convertedView_ == 1 && index >= 0)
         ShowPicture(true, index);  // the conversion printed is the one shown
 }

@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,6 +81,7 @@ class CPreviewPage : public QWidget {
     QButtonGroup* methods_;
     QCheckBox* fitPaper_ = nullptr;
     QPushButton* testPrint_ = nullptr;
+    QComboBox* align_ = nullptr;  // where the test print puts the logo across the paper
     QButtonGroup* scales_;
 };
 

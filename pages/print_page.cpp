@@ -68,6 +68,7 @@ CPrintPage::CPrintPage(Session& session, QWidget* parent) : QWidget(parent), ses
     Radio(this, u, sizes_, 1, 1055, msg::kScaleDoubleWidth, 189, 188, 38);
     Radio(this, u, sizes_, 2, 1054, msg::kScaleDoubleHeight, 189, 202, 38);
     Radio(this, u, sizes_, 3, 1056, msg::kScaleDoubleBoth, 189, 216, 53);
+    align_ = AlignmentChoice(this, u, 1101, 250, 174, 58);
     print_ = new QPushButton(UiText(msg::kPrintButton), this);
     Place(print_, u, 1033, 122, 246, 60, 14);
     print_->setDefault(true);
@@ -98,6 +99,10 @@ CPrintPage::CPrintPage(Session& session, QWidget* parent) : QWidget(parent), ses
     connect(print_, &QPushButton::clicked, this, &CPrintPage::OnPrint);
     connect(deleteNv_, &QPushButton::clicked, this, &CPrintPage::OnDeleteNv);
     ApplyTemplateLook(this);
+}
+
+LogoAlign CPrintPage::Align() const {
+    return ChosenAlign(align_);
 }
 
 QString CPrintPage::CountText() const {

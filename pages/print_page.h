@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,7 @@ class CPrintPage : public QWidget, public IPrintPage {
     stampa::Memory Memory() const override { return memory_; }
     int ScalingMode() const override { return scaling_; }
     bool PrintLabel() const override { return label_; }
+    LogoAlign Align() const override;
     std::vector<int> SelectedRows() const override;
     void SetPrintEnabled(bool enabled) override;
 
@@ -66,6 +68,7 @@ class CPrintPage : public QWidget, public IPrintPage {
     QButtonGroup* memories_;
     QButtonGroup* sizes_;
     QCheckBox* labelBox_;
+    QComboBox* align_;  // where each logo stands across the paper
     QPushButton* print_;
     QPushButton* deleteNv_;
     QLabel* listTitle_;  // names the memory listed

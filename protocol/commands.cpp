@@ -35,6 +35,9 @@ Bytes LineFeedCommand() {
 Bytes FeedAndCutCommand() {
     return {GS, 'V', 66, 0};
 }
+Bytes JustificationCommand(LogoAlign align) {
+    return {ESC, 'a', static_cast<unsigned char>(align)};
+}
 Bytes FormFeedCommand() {
     return {FF};
 }

@@ -23,11 +23,15 @@ enum ScalingModeValue : int {
     kDoubleWidthAndHeight = 3,
 };
 
-Bytes InitializeCommand();     // ESC @
-Bytes LineFeedCommand();       // LF
-Bytes FormFeedCommand();       // FF
-Bytes CancelCommand();         // CAN
-Bytes FeedAndCutCommand();     // GS V 66 0: feed to the cutting position, then cut
+// Where a printed logo stands across the paper: the n of ESC a.
+enum class LogoAlign : int { Left = 0, Center = 1, Right = 2 };
+
+Bytes InitializeCommand();                    // ESC @
+Bytes LineFeedCommand();                      // LF
+Bytes FormFeedCommand();                      // FF
+Bytes CancelCommand();                        // CAN
+Bytes FeedAndCutCommand();                    // GS V 66 0: feed to the cutting position, then cut
+Bytes JustificationCommand(LogoAlign align);  // ESC a n: 0 left, 1 centre, 2 right
 Bytes StatusRequestCommand();  // GS r 1: the paper sensor status, the serial link test
 std::optional<Bytes> PrintFlashLogoCommand(int mode, int number);  // FS p n m; n 1..255, m 0..3
 std::optional<Bytes> SelectRamLogoCommand(int number);             // GS # n; n 0..8

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/commands.h"
+
 #include "transfer/memory.h"
 
 namespace stampa {
@@ -37,6 +39,8 @@ class IPrintPage {
     virtual stampa::Memory Memory() const = 0;
     virtual int ScalingMode() const = 0;
     virtual bool PrintLabel() const = 0;
+    // Where each logo stands across the paper; left sends no ESC a at all.
+    virtual LogoAlign Align() const { return LogoAlign::Left; }
     virtual std::vector<int> SelectedRows() const = 0;  // in ascending order
     virtual void SetPrintEnabled(bool enabled) = 0;
 };

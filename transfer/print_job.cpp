@@ -67,6 +67,8 @@ bool PrintOne(PortHandleValue handle, const IPrintPage& page, const StoredLogo& 
             return false;
         }
     }
+    if (page.Align() != LogoAlign::Left && SendJustification(handle, page.Align()) == 0)
+        return false;
     SendVerticalOffset(handle, PrintedHeight(static_cast<int>(logo.entry.height), mode));
     d.sendPrint(handle, mode, logo.number, logo.key);
     return SendLineFeed(handle) != 0;
@@ -117,6 +119,9 @@ void PrintFrom(const Session& session, IPrintPage& page, const MemoryDescriptor&
     for (std::size_t i = 0; ok && i < rows.size(); ++i) {
         ok = PrintOne(handle, page, logos[static_cast<std::size_t>(rows[i])], d);
     }
+    // What follows on the receipt (the point-of-sale's text) starts on the left again.
+    if (ok && page.Align() != LogoAlign::Left)
+        ok = SendJustification(handle, LogoAlign::Left) != 0;
     // Printed only once the printer has taken the bytes (a network printer's
     // queue has emptied); every other link has delivered them with the writes.
     if (!ok || SendFormFeed(handle) == 0 || PortFlush(handle) == 0) {

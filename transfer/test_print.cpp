@@ -46,9 +46,11 @@ bool WidthsAccepted(const Session& session, const std::vector<TestPrintLogo>& lo
 }
 
 bool SendAll(PortHandleValue handle, const std::vector<RowImage>& images, int mode, bool label,
-             bool cut) {
+             bool cut, LogoAlign align) {
     for (std::size_t i = 0; i < images.size(); ++i) {
         if (label && (!SendLogoLabel(handle, static_cast<int>(i) + 1) || SendLineFeed(handle) == 0))
+            return false;
+        if (align != LogoAlign::Left && SendJustification(handle, align) == 0)
             return false;
         const auto bands = RasterBands(images[i], mode);
         if (!bands)
@@ -59,6 +61,8 @@ bool SendAll(PortHandleValue handle, const std::vector<RowImage>& images, int mo
         if (SendLineFeed(handle) == 0)
             return false;
     }
+    if (align != LogoAlign::Left && SendJustification(handle, LogoAlign::Left) == 0)
+        return false;
     // The receipt is finished: fed past the cutter and cut, not left inside.
     if (cut && !Send(handle, FeedAndCutCommand()))
         return false;
@@ -90,7 +94,8 @@ std::optional<std::vector<Bytes>> RasterBands(const RowImage& image, int mode) {
     return bands;
 }
 
-bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mode, bool label) {
+bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mode, bool label,
+               LogoAlign align) {
     if (!session.PortConfigured) {
         ShowInformation(session, msg::kSetPortFirst);
         return false;
@@ -109,7 +114,7 @@ bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mo
     const PortHandleValue handle = session.PortHandle;
     return SendInSpoolerDocument(handle, session.PrintDocInfo, [&] {
         const bool sent =
-            SendAll(handle, *images, mode, label, session.PrinterCuts && !session.NoCut);
+            SendAll(handle, *images, mode, label, session.PrinterCuts && !session.NoCut, align);
         if (sent) {
             ReportOutcome(session, FormatText(msg::kTestPrintedFormat, Names(logos).c_str()));
         } else {

@@ -31,6 +31,8 @@ std::optional<std::vector<Bytes>> RasterBands(const RowImage& image, int mode);
 // ("位图正在下载!"), or after the paper-width question. Reports
 // "已试打印 a.png、b.png" or "通讯失败" on the status line; true when every
 // byte went.
-bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mode, bool label);
+// `align` other than left puts ESC a n before each logo and ESC a 0 after the last.
+bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mode, bool label,
+               LogoAlign align = LogoAlign::Left);
 
 }  // namespace stampa

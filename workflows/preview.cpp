@@ -64,7 +64,7 @@ std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, 
 }
 
 bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast, int brightness,
-                          bool fitPaper, int mode) {
+                          bool fitPaper, int mode, LogoAlign align) {
     CLogoList& list = PreviewList(session);
     if (index < 0 || index >= list.Count()) {
         ShowInformation(session, msg::kSelectLogosToPrint);
@@ -80,7 +80,7 @@ bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast,
             return false;
         path = conversion->outputPath;
     }
-    return TestPrint(session, {{list.GetName(index), path}}, mode, false);
+    return TestPrint(session, {{list.GetName(index), path}}, mode, false, align);
 }
 
 void ShowAsPicked(Session& session, int index) {

@@ -43,9 +43,10 @@ PixmeltConversion FitAndConvert(const std::string& path, int dots, int method, i
 // A test print of logo `index` of the preview list as the preview shows it
 // converted (transfer/test_print.h): a 1-bit logo as it is; another converted
 // with `method` (Dither M3 when none is chosen), contrast and brightness,
-// fitted to the paper with `fitPaper`; printed at ScalingMode `mode`, no label.
+// fitted to the paper with `fitPaper`; printed at ScalingMode `mode` where
+// `align` says, no label.
 bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast, int brightness,
-                          bool fitPaper, int mode = kNormalSize);
+                          bool fitPaper, int mode = kNormalSize, LogoAlign align = LogoAlign::Left);
 
 // The logo is shown as picked: its record's conversion mode goes back to 0.
 void ShowAsPicked(Session& session, int index);

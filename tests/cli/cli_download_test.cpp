@@ -185,8 +185,9 @@ TEST_F(CliTest, PicturesDownloadAndPrintDirectlyOverUsbAndTheNetwork) {
     EXPECT_NE(download.out.find("2 logos downloaded to NV"), std::string::npos) << download.out;
     for (const std::string& link : {std::string("usb:0"), NetworkLink(network)}) {
         SCOPED_TRACE(link);
+        const std::string align = link == "usb:0" ? "" : " --align center";
         const CliRun direct =
-            Cli("print --direct --link " + link + " --scale double logo.png photo.jpg");
+            Cli("print --direct --link " + link + align + " --scale double logo.png photo.jpg");
         ASSERT_EQ(direct.status, 0) << direct.err;
         EXPECT_EQ(direct.out, "已试打印 logo.png、photo.jpg\n");
     }
@@ -199,6 +200,11 @@ TEST_F(CliTest, PicturesDownloadAndPrintDirectlyOverUsbAndTheNetwork) {
         EXPECT_NE(log.find("GS v 0 3 24x16"), std::string::npos) << "the JPEG turned upright";
         EXPECT_EQ(log.find("NV DEFINE"), std::string::npos) << "nothing stored";
     }
+    // Left sends no ESC a; centred frames every logo, and left again after the last.
+    EXPECT_EQ(ReadText(dir.File("out/receipt-0001.txt")).find("ESC a"), std::string::npos);
+    const std::string centred = ReadText(dir.File("net/receipt-0001.txt"));
+    EXPECT_LT(centred.find("ESC a 1"), centred.find("GS v 0 3 32x20")) << centred;
+    EXPECT_LT(centred.find("GS v 0 3 24x16"), centred.rfind("ESC a 0"));
     EXPECT_EQ(Cli("print --link usb:0 logo.png").status, 2) << "stored logos need --memory";
 }
 

@@ -123,6 +123,10 @@ TEST_F(PageListsTest, PrintPageDefaultsAndChoices) {
         Find<QRadioButton>(&page, order[mode])->click();
         EXPECT_EQ(page.ScalingMode(), mode);
     }
+    auto* align = Find<QComboBox>(&page, 1101);
+    EXPECT_EQ(page.Align(), LogoAlign::Left);
+    align->setCurrentIndex(2);
+    EXPECT_EQ(page.Align(), LogoAlign::Right) << align->currentText().toStdString();
     session.StoredFlashLogos.Append(0, "s.bmp", "/s", "", 32, 8, 8, 0);
     page.RefreshFlashList();
     EXPECT_EQ(Column(page.List(), 0), QStringList{"1"});

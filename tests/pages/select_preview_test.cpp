@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -386,6 +387,14 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
               (std::vector<unsigned char>{0x1D, 0x76, 0x30, 3, 2, 0, 8, 0}))
         << "second.bmp, 16 x 8, double width and height";
     EXPECT_EQ(status.back(), "已试打印 second.bmp");
+    // Centred beside the test print: ESC a 1 before the logo, ESC a 0 before the cut.
+    Find<QComboBox>(&preview, 1102)->setCurrentIndex(1);
+    const std::size_t centred = link->Writes().size();
+    Find<QPushButton>(&preview, 1095)->click();
+    const auto third = link->Writes();
+    ASSERT_GE(third.size(), centred + 4);
+    EXPECT_EQ(third[centred], (std::vector<unsigned char>{0x1B, 0x61, 1}));
+    EXPECT_EQ(third[third.size() - 2], (std::vector<unsigned char>{0x1B, 0x61, 0}));
     PortClose(session.PortHandle);
 }
 

@@ -85,6 +85,7 @@ struct FakePrintPage final : public IPrintPage {
     stampa::Memory memory = kFlashMemory;
     int scaling = 0;
     bool label = false;
+    LogoAlign align = LogoAlign::Left;
     std::vector<int> rows;
     bool enabled = true;
     int disabledTimes = 0;
@@ -93,6 +94,7 @@ struct FakePrintPage final : public IPrintPage {
     stampa::Memory Memory() const override { return memory; }
     int ScalingMode() const override { return scaling; }
     bool PrintLabel() const override { return label; }
+    LogoAlign Align() const override { return align; }
     std::vector<int> SelectedRows() const override { return rows; }
     void SetPrintEnabled(bool on) override {
         enabled = on;

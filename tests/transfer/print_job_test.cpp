@@ -68,6 +68,27 @@ TEST_F(PrintJobTest, FlashAllThreeAtActualSize) {
     EXPECT_EQ(page.disabledTimes, 1);
 }
 
+// Centred or right: ESC a n before each logo, ESC a 0 after the last.
+TEST_F(PrintJobTest, AlignedLogosStandInTheirPlaceAndLeftComesBack) {
+    session.FlashDownloaded = true;
+    AddLogos(session.FlashLogos, {8, 16});
+    for (const auto& [align, n] :
+         {std::pair{LogoAlign::Center, 1}, std::pair{LogoAlign::Right, 2}}) {
+        SCOPED_TRACE(n);
+        const auto before = static_cast<std::ptrdiff_t>(link->Stream().size());
+        page.align = align;
+        PrintLogos(session, page);
+        const auto a = static_cast<unsigned char>(n);
+        const Bytes stream = link->Stream();
+        EXPECT_EQ(Bytes(stream.begin() + before, stream.end()),
+                  Cat({{0x18},
+                       {0x1B, 0x61, a, 0x1D, 0x5C, 8, 0, 0x1C, 0x70, 1, 0, 0x0A},
+                       {0x1B, 0x61, a, 0x1D, 0x5C, 16, 0, 0x1C, 0x70, 2, 0, 0x0A},
+                       {0x1B, 0x61, 0},
+                       {0x0C}}));
+    }
+}
+
 TEST_F(PrintJobTest, PrintedHeightFollowsTheScale) {
     EXPECT_EQ(PrintedHeight(100, 3), 208);
     EXPECT_EQ(PrintedHeight(100, 1), 104);
