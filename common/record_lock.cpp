@@ -22,13 +22,21 @@ std::string RecordLock::Reason() const {
     return FormatText(msg::kRecordInUse, static_cast<int>((wait_.count() + 999) / 1000));
 }
 
-RecordWrite WriteRecord(const std::string& path, const std::vector<unsigned char>& bytes) {
+RecordWrite ChangeRecord(const std::string& path,
+                         const std::function<std::optional<std::vector<unsigned char>>()>& change) {
     const RecordLock lock(path);
     if (!lock.Held())
         return LockFailed(path, lock);
+    const auto bytes = change();
+    if (!bytes)
+        return WrittenOrFailed(path, true, 0);
     errno = 0;
-    const bool written = ReplaceFileAtomically(path, bytes);
+    const bool written = ReplaceFileAtomically(path, *bytes);
     return WrittenOrFailed(path, written, errno);
+}
+
+RecordWrite WriteRecord(const std::string& path, const std::vector<unsigned char>& bytes) {
+    return ChangeRecord(path, [&bytes] { return std::optional(bytes); });
 }
 
 RecordWrite WrittenOrFailed(const std::string& file, bool written, int errnoValue) {

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,12 @@ struct RecordWrite {
     std::string file;    // the record's path (or what names it)
     std::string reason;  // empty when written
 };
+
+// One read-modify-write of the record `path` under its lock: `change` reads
+// the record as it is on disk now and gives the bytes that replace it whole
+// (atomically), or nothing to leave it untouched.
+RecordWrite ChangeRecord(const std::string& path,
+                         const std::function<std::optional<std::vector<unsigned char>>()>& change);
 
 // Replaces the record `path` whole (atomically) under its lock.
 RecordWrite WriteRecord(const std::string& path, const std::vector<unsigned char>& bytes);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/atomic_file.h"
 #include "logos/stored_list.h"
 
 namespace stampa {
@@ -66,20 +65,17 @@ RecordWrite ForgetNvListNumbers(const std::string& startDirectory, const std::st
     const std::string file = NvListFileName(startDirectory, model);
     if (file.empty())
         return WrittenOrFailed(model, false, EINVAL);
-    const RecordLock lock(file);
-    if (!lock.Held())
-        return LockFailed(file, lock);
-    LogoStore onDisk;
-    onDisk.StartDirectory = startDirectory;
-    onDisk.PrinterModel = model;
-    ReloadNvLogos(onDisk);
-    const int before = onDisk.NvLogos.Count();
-    ForgetNvNumbers(onDisk, numbers);
-    if (onDisk.NvLogos.Count() == before)
-        return WrittenOrFailed(file, true, 0);  // nothing to forget: the file stays untouched
-    errno = 0;
-    const bool written = ReplaceFileAtomically(file, EncodeNvList(onDisk.NvLogos));
-    return WrittenOrFailed(file, written, errno);
+    return ChangeRecord(file, [&]() -> std::optional<std::vector<unsigned char>> {
+        LogoStore onDisk;
+        onDisk.StartDirectory = startDirectory;
+        onDisk.PrinterModel = model;
+        ReloadNvLogos(onDisk);
+        const int before = onDisk.NvLogos.Count();
+        ForgetNvNumbers(onDisk, numbers);
+        if (onDisk.NvLogos.Count() == before)
+            return std::nullopt;  // nothing to forget: the file stays untouched
+        return EncodeNvList(onDisk.NvLogos);
+    });
 }
 
 void ReloadNvLogos(LogoStore& logos) {

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "common/atomic_file.h"
 #include "common/bounded_file.h"
 #include "logos/nv_list.h"
 
@@ -104,16 +103,12 @@ RecordWrite UpdateNvSent(const std::string& startDirectory, const std::string& m
     const std::string file = NvSentFileName(startDirectory, model);
     if (file.empty())
         return WrittenOrFailed(model, false, EINVAL);
-    const RecordLock lock(file);
-    if (!lock.Held())
-        return LockFailed(file, lock);
-    NvSentRecord record = LoadNvSent(startDirectory, model);
-    change(record);
-    const std::string text = record.Encode();
-    errno = 0;
-    const bool written =
-        ReplaceFileAtomically(file, std::vector<unsigned char>(text.begin(), text.end()));
-    return WrittenOrFailed(file, written, errno);
+    return ChangeRecord(file, [&] {
+        NvSentRecord record = LoadNvSent(startDirectory, model);
+        change(record);
+        const std::string text = record.Encode();
+        return std::optional(std::vector<unsigned char>(text.begin(), text.end()));
+    });
 }
 
 }  // namespace stampa
