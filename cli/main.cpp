@@ -140,10 +140,9 @@ void HintDashedFiles(int argc, char** argv) {
             return;
         std::error_code error;
         if (word.size() > 1 && word[0] == '-' && std::filesystem::is_regular_file(word, error))
-            std::fprintf(stderr,
-                         "stampa-cli: '%s' was read as an option; a file whose name starts with "
-                         "'-' goes after --, as in: ... -- %s\n",
-                         word.c_str(), word.c_str());
+            std::fprintf(stderr, "stampa-cli: %s\n",
+                         stampa::FormatText(stampa::msg::kCliDashedFile, word.c_str(), word.c_str())
+                             .c_str());
     }
 }
 

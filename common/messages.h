@@ -284,6 +284,7 @@
     X(kCliForceNv, " (--force sends them all the same)", SAME) \
     X(kCliUnknownModel, "--model %s: no such printer model in Stampa.ini nor among the profiles", SAME) \
     X(kCliModelNotAName, "--model %s: a model's name is no path (at most 64 bytes, without / \\ : .. or control characters)", SAME) \
+    X(kCliDashedFile, "'%s' was read as an option; a file whose name starts with '-' goes after --, as in: ... -- %s", SAME) \
     X(kCliUnknownProfile, "--profile %s: no such printer profile", SAME) \
     X(kCliNearestNames, "; the nearest known: %s", SAME) \
     X(kCliLinkTwice, "--link %s and --link %s name the same printer", SAME) \
