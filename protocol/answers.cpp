@@ -70,4 +70,85 @@ AnswerState ParseKeyBlock(const std::vector<unsigned char>& received, KeyBlock& 
     return AnswerState::Incomplete;
 }
 
+namespace {
+
+constexpr unsigned char kAutoLogoM = 0x02;
+constexpr std::size_t kMaxTriggerPairs = 16;
+
+bool KeyByte(unsigned char b) {
+    return b >= 0x20 && b <= 0x7E;
+}
+
+// The bare parameters 02 kc1 kc2 a [n] at `at` of `received`, `length` bytes.
+bool DecodeBareSetting(const std::vector<unsigned char>& received, std::size_t at,
+                       AutoLogoPlace place, AutoLogoSetting& setting) {
+    const unsigned char a = received[at + 3];
+    if (received[at] != kAutoLogoM || !KeyByte(received[at + 1]) || !KeyByte(received[at + 2]) ||
+        a < 0x30 || a > 0x32)
+        return false;
+    setting.set = true;
+    setting.key = {static_cast<char>(received[at + 1]), static_cast<char>(received[at + 2])};
+    setting.align = static_cast<LogoAlign>(a - 0x30);
+    setting.lines = place == AutoLogoPlace::Top ? received[at + 4] : 0;
+    return true;
+}
+
+}  // namespace
+
+AnswerState ParseAutoLogoAnswer(const std::vector<unsigned char>& received, AutoLogoPlace place,
+                                AutoLogoSetting& setting, AutoLogoAnswerForm& form) {
+    const std::size_t bare = place == AutoLogoPlace::Top ? 5 : 4;
+    const std::size_t n = received.size();
+    if (n == 0)
+        return AnswerState::Incomplete;
+    if (received[0] == kAutoLogoM) {
+        if (n < bare)
+            return AnswerState::Incomplete;
+        AutoLogoSetting decoded;
+        if (!DecodeBareSetting(received, 0, place, decoded))
+            return AnswerState::Malformed;
+        setting = decoded;
+        form = AutoLogoAnswerForm::Bare;
+        return AnswerState::Complete;
+    }
+    // The block: 37 id c, then 00 (nothing set) or the bare form and 00.
+    if (received[0] != kHeader || (n > 2 && received[2] != static_cast<unsigned char>(place)) ||
+        (n > 3 && received[3] != 0x00 && received[3] != kAutoLogoM))
+        return AnswerState::Malformed;
+    if (n < 4 || (received[3] == kAutoLogoM && n < 3 + bare + 1))
+        return AnswerState::Incomplete;
+    AutoLogoSetting decoded;
+    if (received[3] == kAutoLogoM &&
+        (!DecodeBareSetting(received, 3, place, decoded) || received[3 + bare] != 0x00))
+        return AnswerState::Malformed;
+    setting = decoded;
+    form = AutoLogoAnswerForm::Block;
+    return AnswerState::Complete;
+}
+
+AnswerState ParseAutoLogoTriggers(const std::vector<unsigned char>& received,
+                                  std::vector<AutoLogoTrigger>& triggers) {
+    const std::size_t n = received.size();
+    if ((n > 0 && received[0] != kHeader) || (n > 2 && received[2] != kAutoLogoExtended) ||
+        (n > 3 && received[3] != kAutoLogoM))
+        return AnswerState::Malformed;
+    std::vector<AutoLogoTrigger> decoded;
+    for (std::size_t i = 4; i < n; i += 2) {
+        if (received[i] == 0x00) {
+            triggers = decoded;
+            return AnswerState::Complete;
+        }
+        const unsigned char event = received[i];
+        if ((event != kTriggerCutFeed && (event < kTriggerPowerOn || event > kTriggerFeedButton)) ||
+            decoded.size() >= kMaxTriggerPairs)
+            return AnswerState::Malformed;
+        if (i + 1 >= n)
+            break;
+        if (received[i + 1] != 0x30 && received[i + 1] != 0x31)
+            return AnswerState::Malformed;
+        decoded.push_back({event, received[i + 1] == 0x31});
+    }
+    return AnswerState::Incomplete;
+}
+
 }  // namespace stampa

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/commands.h"
+
 namespace stampa {
 
 // The real-time status (DLE EOT 1, 2 and 4).
@@ -40,5 +42,29 @@ struct KeyBlock {
     std::vector<std::string> keys;
 };
 AnswerState ParseKeyBlock(const std::vector<unsigned char>& received, KeyBlock& block);
+
+// The answer to function 61 of FS ( E, the automatic top or bottom logo's
+// setting. Printers answer in one of two forms, both taken:
+//   bare:  02 kc1 kc2 a n (top) or 02 kc1 kc2 a (bottom);
+//   block: 37, an identifier, c (the setting asked), the bare form, 00 —
+//          or 37, identifier, c, 00 when nothing is set.
+// Every byte is checked: key bytes 20h-7Eh, a 30h-32h. Anything else is
+// Malformed, which a caller reports as "unconfirmed", never as "none".
+struct AutoLogoSetting {
+    bool set = false;
+    std::string key;
+    LogoAlign align = LogoAlign::Left;
+    int lines = 0;  // n of the top logo
+    bool operator==(const AutoLogoSetting&) const = default;
+};
+enum class AutoLogoAnswerForm { Bare, Block };
+AnswerState ParseAutoLogoAnswer(const std::vector<unsigned char>& received, AutoLogoPlace place,
+                                AutoLogoSetting& setting, AutoLogoAnswerForm& form);
+
+// The answer to function 61 for the extended settings, in the block form
+// only (the bare form has no end): 37, identifier, 32h, 02, pairs of event
+// (30h, 40h-43h) and n (30h off, 31h on), 00.
+AnswerState ParseAutoLogoTriggers(const std::vector<unsigned char>& received,
+                                  std::vector<AutoLogoTrigger>& triggers);
 
 }  // namespace stampa

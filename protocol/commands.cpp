@@ -1,6 +1,7 @@
 #include "protocol/commands.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace stampa {
 namespace {
@@ -182,6 +183,78 @@ std::optional<Bytes> PrintNvGraphicCommand(int mode, const std::string& key) {
     bytes.push_back(static_cast<unsigned char>(1 + (mode & 1)));
     bytes.push_back(static_cast<unsigned char>(1 + (mode >> 1)));
     return bytes;
+}
+
+namespace {
+
+// FS ( E pL pH fn 02 and the parameters that follow.
+Bytes AutoLogoCommand(unsigned char fn, std::initializer_list<unsigned char> parameters) {
+    const std::size_t p = 2 + parameters.size();
+    Bytes bytes{
+        FS, '(', 'E', static_cast<unsigned char>(p % 256), static_cast<unsigned char>(p / 256),
+        fn, 2};
+    bytes.insert(bytes.end(), parameters);
+    return bytes;
+}
+
+unsigned char AlignByte(LogoAlign align) {
+    return static_cast<unsigned char>(0x30 + static_cast<int>(align));
+}
+
+bool ValidAlign(LogoAlign align) {
+    return align == LogoAlign::Left || align == LogoAlign::Center || align == LogoAlign::Right;
+}
+
+bool KnownTrigger(unsigned char event) {
+    return event == kTriggerCutFeed || (event >= kTriggerPowerOn && event <= kTriggerFeedButton);
+}
+
+}  // namespace
+
+Bytes CancelAutoLogoCommand(AutoLogoPlace place) {
+    return AutoLogoCommand(60, {static_cast<unsigned char>(place), 'C', 'L', 'R'});
+}
+
+std::optional<Bytes> AutoLogoQueryCommand(unsigned char c) {
+    if (c < 0x30 || c > kAutoLogoExtended)
+        return std::nullopt;
+    return AutoLogoCommand(61, {c});
+}
+
+std::optional<Bytes> SetTopLogoCommand(const std::string& key, LogoAlign align, int lines) {
+    if (!ValidNvKey(key) || !ValidAlign(align) || lines < 0 || lines > 255)
+        return std::nullopt;
+    return AutoLogoCommand(62,
+                           {static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1]),
+                            AlignByte(align), static_cast<unsigned char>(lines)});
+}
+
+std::optional<Bytes> SetBottomLogoCommand(const std::string& key, LogoAlign align) {
+    if (!ValidNvKey(key) || !ValidAlign(align))
+        return std::nullopt;
+    return AutoLogoCommand(63, {static_cast<unsigned char>(key[0]),
+                                static_cast<unsigned char>(key[1]), AlignByte(align)});
+}
+
+std::optional<Bytes> AutoLogoTriggersCommand(const std::vector<AutoLogoTrigger>& triggers) {
+    if (triggers.empty() || triggers.size() > 32)
+        return std::nullopt;
+    Bytes bytes = AutoLogoCommand(64, {});
+    for (const AutoLogoTrigger& t : triggers) {
+        if (!KnownTrigger(t.event))
+            return std::nullopt;
+        bytes.push_back(t.event);
+        bytes.push_back(t.on ? 0x31 : 0x30);
+    }
+    const std::size_t p = bytes.size() - 5;
+    bytes[3] = static_cast<unsigned char>(p % 256);
+    bytes[4] = static_cast<unsigned char>(p / 256);
+    return bytes;
+}
+
+Bytes EnableAutoLogoCommand(AutoLogoPlace place, bool enable) {
+    return AutoLogoCommand(
+        65, {static_cast<unsigned char>(place), static_cast<unsigned char>(enable ? 0x30 : 0x31)});
 }
 
 }  // namespace stampa

@@ -73,6 +73,34 @@ std::optional<Bytes> DefineNvGraphicHead(int number, int width, int height);
 // Print (function 69) at ScalingMode `mode`: x = 1 + (m & 1), y = 1 + (m >> 1).
 std::optional<Bytes> PrintNvGraphicCommand(int mode, const std::string& key);
 
+// Automatic logos (FS ( E): an NV graphic the printer prints by itself at the
+// top and/or bottom of every receipt. Functions 60, 62, 63 and 64 are NV writes
+// (the setting survives power-off); 65 is kept in RAM. The printer takes them
+// only at the beginning of a line: send them after a line feed.
+enum class AutoLogoPlace : unsigned char { Top = 0x30, Bottom = 0x31 };
+// Function 61's c for the extended settings (the events that also print the top logo).
+inline constexpr unsigned char kAutoLogoExtended = 0x32;
+// Function 64's events: feeding to the cutting position (the usual one),
+// power-on, closing the cover, clearing the buffer after an error, the feed button.
+inline constexpr unsigned char kTriggerCutFeed = 0x30, kTriggerPowerOn = 0x40,
+                               kTriggerCoverClose = 0x41, kTriggerErrorClear = 0x42,
+                               kTriggerFeedButton = 0x43;
+struct AutoLogoTrigger {
+    unsigned char event = kTriggerPowerOn;
+    bool on = false;
+    bool operator==(const AutoLogoTrigger&) const = default;
+};
+Bytes CancelAutoLogoCommand(AutoLogoPlace place);  // function 60
+// Function 61: the printer answers its setting of c (30h top, 31h bottom,
+// 32h extended); nothing for another c.
+std::optional<Bytes> AutoLogoQueryCommand(unsigned char c);
+// Function 62: key kc1 kc2, alignment, and n (0..255) as the printer defines it.
+std::optional<Bytes> SetTopLogoCommand(const std::string& key, LogoAlign align, int lines);
+std::optional<Bytes> SetBottomLogoCommand(const std::string& key, LogoAlign align);  // function 63
+// Function 64: one pair (event, on/off) each; nothing for none or an unknown event.
+std::optional<Bytes> AutoLogoTriggersCommand(const std::vector<AutoLogoTrigger>& triggers);
+Bytes EnableAutoLogoCommand(AutoLogoPlace place, bool enable);  // function 65
+
 // Questions to the printer (its answers: protocol/answers.h).
 inline constexpr unsigned char DLE = 0x10, EOT = 0x04, ACK = 0x06, NAK = 0x15;
 Bytes RealTimeStatusCommand(int n);  // DLE EOT n: 1 printer, 2 offline cause, 4 paper sensor

@@ -17,6 +17,9 @@ namespace {
 constexpr char kMagic[8] = {'S', 'T', 'V', 'P', 'F', 'L', 'S', '1'};
 constexpr char kNvTag[4] = {'N', 'V', 'G', 'R'};
 constexpr char kWritesTag[4] = {'N', 'V', 'W', 'R'};
+// The automatic logos: their tag, then top and bottom (a flag byte 0/1, then
+// key, alignment and n), then a count and the trigger pairs (event, 0/1).
+constexpr char kAutoTag[4] = {'A', 'U', 'T', 'O'};
 
 using Bytes = std::vector<unsigned char>;
 
@@ -123,6 +126,42 @@ bool ReadNvWrites(Reader& in, long long& writes) {
     return true;
 }
 
+void PutAutoLogo(Bytes& out, const std::optional<AutoLogo>& logo) {
+    out.push_back(logo ? 1 : 0);
+    if (logo) {
+        out.insert(out.end(), logo->key.begin(), logo->key.end());
+        out.push_back(static_cast<unsigned char>(logo->align));
+        out.push_back(static_cast<unsigned char>(logo->lines));
+    }
+}
+
+bool ReadAutoLogo(Reader& in, std::optional<AutoLogo>& logo) {
+    std::vector<std::uint8_t> flag, fields;
+    if (!in.Take(1, flag) || flag[0] > 1)
+        return false;
+    if (flag[0] == 0)
+        return true;
+    if (!in.Take(4, fields) || fields[2] > 2)
+        return false;
+    logo = AutoLogo{std::string(fields.begin(), fields.begin() + 2), fields[2], fields[3]};
+    return true;
+}
+
+bool ReadAutoLogos(Reader& in, AutoLogos& autoLogos) {
+    if (in.AtEnd())
+        return true;  // a file from before the automatic logos
+    std::vector<std::uint8_t> count, pair;
+    if (!in.Tag(kAutoTag, sizeof kAutoTag) || !ReadAutoLogo(in, autoLogos.top) ||
+        !ReadAutoLogo(in, autoLogos.bottom) || !in.Take(1, count))
+        return false;
+    for (int i = 0; i < count[0]; ++i) {
+        if (!in.Take(2, pair) || pair[1] > 1)
+            return false;
+        autoLogos.triggers[pair[0]] = pair[1] == 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SaveStoredLogos(const std::string& path, const StoredLogos& logos) {
@@ -144,6 +183,14 @@ bool SaveStoredLogos(const std::string& path, const StoredLogos& logos) {
     out.insert(out.end(), kWritesTag, kWritesTag + sizeof kWritesTag);
     PutU32(out, static_cast<std::size_t>(logos.nvWrites & 0xFFFFFFFF));
     PutU32(out, static_cast<std::size_t>(logos.nvWrites >> 32));
+    out.insert(out.end(), kAutoTag, kAutoTag + sizeof kAutoTag);
+    PutAutoLogo(out, logos.autoLogos.top);
+    PutAutoLogo(out, logos.autoLogos.bottom);
+    out.push_back(static_cast<unsigned char>(logos.autoLogos.triggers.size()));
+    for (const auto& [event, on] : logos.autoLogos.triggers) {
+        out.push_back(event);
+        out.push_back(on ? 1 : 0);
+    }
     return stampa::ReplaceFileAtomically(path, out);
 }
 
@@ -157,7 +204,7 @@ std::optional<StoredLogos> LoadStoredLogos(const std::string& path) {
     Reader reader(bytes);
     StoredLogos logos;
     if (!ReadFlash(reader, logos.flash) || !ReadNv(reader, logos.nv) ||
-        !ReadNvWrites(reader, logos.nvWrites)) {
+        !ReadNvWrites(reader, logos.nvWrites) || !ReadAutoLogos(reader, logos.autoLogos)) {
         return std::nullopt;
     }
     return logos;

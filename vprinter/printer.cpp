@@ -108,6 +108,7 @@ bool PrinterState::LoadFlash() {
         return false;
     }
     stored_ = std::move(*logos);
+    PowerOn();
     return true;
 }
 
@@ -153,6 +154,25 @@ bool PrinterState::DeleteAllNv() {
     return true;
 }
 
+void PrinterState::SetAutoLogo(bool top, std::optional<AutoLogo> logo) {
+    (top ? stored_.autoLogos.top : stored_.autoLogos.bottom) = std::move(logo);
+    ++stored_.nvWrites;
+    Persist();
+}
+
+void PrinterState::SetTriggers(const std::vector<std::pair<std::uint8_t, bool>>& triggers) {
+    for (const auto& [event, on] : triggers)
+        stored_.autoLogos.triggers[event] = on;
+    ++stored_.nvWrites;
+    Persist();
+}
+
+void PrinterState::PowerOn() {
+    const auto powerOn = stored_.autoLogos.triggers.find(0x40);
+    topDue_ =
+        stored_.autoLogos.top && powerOn != stored_.autoLogos.triggers.end() && powerOn->second;
+}
+
 Session::Session(PrinterState& state, ReplyFn reply, ReceiptFn receiptDone, LogFn log)
     : state_(state),
       reply_(std::move(reply)),
@@ -195,6 +215,7 @@ void Session::FlushLine(bool always) {
         return;
     }
     if (!line_.empty()) {
+        BeginContent();
         Log("TEXT \"" + line_ + "\"");
     }
     ReceiptItem item;
@@ -330,6 +351,8 @@ std::size_t Session::StepFs() {
             return DefineFlash();
         case 'p':
             return PrintFlash();
+        case '(':
+            return AutoLogoCommand();
         case '.':
         case '&':
             return Skip(2, std::string("FS ") + static_cast<char>(At(1)));
@@ -384,8 +407,10 @@ std::size_t Session::StepGs() {
             if (!Have(length))
                 return 0;
             FlushLine(false);
+            PrintAutoLogo(false);  // the bottom logo, before the cut
             Log("GS V " + Num(At(2)) + " (cut)");
             FinishReceipt();
+            state_.SetTopDue(state_.Auto().top.has_value() && state_.AutoEnabled(true));
             return length;
         }
         case 'v':
@@ -575,6 +600,7 @@ void Session::PrintScaled(const RasterLogo& logo, int scaleX, int scaleY) {
         Log("  (logo " + Num(width) + " dots wide, clipped to the paper's " +
             Num(state_.Options().paperWidth) + ")");
     }
+    BeginContent();
     ReceiptItem item;
     item.kind = ReceiptItem::Kind::Logo;
     item.logo = logo;

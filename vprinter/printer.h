@@ -53,6 +53,19 @@ class PrinterState {
     bool DeleteAllNv();
     long long NvWrites() const { return stored_.nvWrites; }
 
+    // The automatic logos (FS ( E): set and cancelled in NV memory, each an NV
+    // write; enabled and disabled in RAM (function 65).
+    const AutoLogos& Auto() const { return stored_.autoLogos; }
+    void SetAutoLogo(bool top, std::optional<AutoLogo> logo);
+    void SetTriggers(const std::vector<std::pair<std::uint8_t, bool>>& triggers);
+    bool AutoEnabled(bool top) const { return top ? topEnabled_ : bottomEnabled_; }
+    void EnableAuto(bool top, bool on) { (top ? topEnabled_ : bottomEnabled_) = on; }
+    // The top logo waits for the next receipt: after a cut, or at power-on
+    // where that event is set.
+    bool TopDue() const { return topDue_; }
+    void SetTopDue(bool due) { topDue_ = due; }
+    void PowerOn();
+
     static constexpr int kRamSlots = 9;
 
   private:
@@ -62,6 +75,9 @@ class PrinterState {
     std::string statePath_;
     StoredLogos stored_;
     std::array<std::optional<RasterLogo>, kRamSlots> ram_;
+    bool topEnabled_ = true;
+    bool bottomEnabled_ = true;
+    bool topDue_ = false;
 };
 
 class Session {
@@ -98,6 +114,11 @@ class Session {
     std::size_t PrintModes();                                    // ESC !
     std::size_t CharacterSize();                                 // GS !
     std::size_t Justification();                                 // ESC a
+    std::size_t AutoLogoCommand();                               // FS ( E
+    void AutoLogoFunction(int fn, std::size_t at, std::size_t parameters);
+    void AnswerAutoLogo(int c);
+    void PrintAutoLogo(bool top);
+    void BeginContent();  // the receipt's first content: the top logo first where due
     void NvFunction(int fn, std::size_t at, std::size_t parameters);
     void AnswerCapacity(int fn, long long bytes);
     void SendKeyBlock();
