@@ -243,6 +243,26 @@
     X(kDeletedNvFormat, "已从打印机删除NV图形 %s", "Deleted NV graphics %s from the printer") \
     X(kDeletedAllNv, "已从打印机删除全部NV图形", "Deleted all NV graphics from the printer") \
     X(kDeleteNvButton, "删除NV图形", "Delete NV") \
+    /* Automatic logos: the printer prints an NV graphic on every receipt. */ \
+    X(kAutoLogoGroup, "每张小票自动打印", "Printed on every receipt") \
+    X(kAutoLogoButton, "每张小票自动打印…", "On every receipt…") \
+    X(kAutoLogoTopLabel, "顶部:", "Top:") \
+    X(kAutoLogoBottomLabel, "底部:", "Bottom:") \
+    X(kAutoLogoPowerOn, "开机时也打印顶部logo", "Top logo at power-on too") \
+    X(kAutoLogoSetButton, "设置", "Set") \
+    X(kAutoLogoClose, "关闭", "Close") \
+    X(kAutoLogoNone, "无", "None") \
+    X(kAutoLogoUnknown, "未知", "unknown") \
+    X(kAutoLogoUnconfirmedMark, "（未确认）", " (unconfirmed)") \
+    X(kAutoLogoTop, "顶部", "top") \
+    X(kAutoLogoBottom, "底部", "bottom") \
+    X(kAutoLogoNowFormat, "当前: 顶部 %s；底部 %s", "Now: top %s; bottom %s") \
+    X(kAutoLogoCannotConfirm, "此连接不能读取打印机的应答：自动logo的设置已发送，但无法确认", "This link cannot read the printer's answers: the automatic logo setting was sent but cannot be confirmed") \
+    X(kAutoLogoUnchanged, "自动logo已是此设置，未写入", "The automatic logos are set so already: nothing written") \
+    X(kAutoLogoSetFormat, "已设置自动logo（%d 次NV写入）", "Automatic logos set (%d NV writes)") \
+    X(kAutoLogoNotTaken, "打印机没有采用自动logo的设置（当前: 顶部 %s；底部 %s）", "The printer did not take the automatic logo setting (now: top %s; bottom %s)") \
+    X(kAutoLogoCancelledFormat, "已先取消%s自动logo（NV图形 %s）", "Cancelled the %s automatic logo first (NV graphic %s)") \
+    X(kAutoLogoRecordNotSaved, "自动logo的记录无法保存：%s：%s", "The record of the automatic logos cannot be saved: %s: %s") \
     /* Why a link failed (stampa-cli's line after the system's message). */ \
     X(kLinkFailedAt, "%s：%s失败", "%s: %s failed") \
     X(kLinkStepOpen, "打开", "opening") \
@@ -289,6 +309,8 @@
     X(kCliNearestNames, "; the nearest known: %s", SAME) \
     X(kCliLinkTwice, "--link %s and --link %s name the same printer", SAME) \
     X(kCliNoCutNeedsDirect, "--no-cut goes with --direct (stored logos are printed without a cut)", SAME) \
+    X(kCliBadAutoLogoKey, "nv top and nv bottom take an NV graphic's key (01, or its number 1..99, or two characters as listed), or --off", SAME) \
+    X(kCliPowerOnTwice, "--at-power-on and --no-at-power-on exclude each other", SAME) \
     X(kCliNoNearName, " (`stampa-cli profiles` lists the profiles)", SAME)
 
 // English's singular of the formats that count logos, used for exactly one
@@ -304,7 +326,8 @@
     X(kAskDownloadNvWrites, "Download the selected logos to NV graphics (%d NV write).\nContinue?") \
     X(kNvDownloadSummary, "NV: %d defined, %d unchanged, %d deleted (%d NV write)") \
     X(kAskDeleteNvFormat, "Delete NV graphic %s from the printer? This cannot be undone.") \
-    X(kDeletedNvFormat, "Deleted NV graphic %s from the printer")
+    X(kDeletedNvFormat, "Deleted NV graphic %s from the printer") \
+    X(kAutoLogoSetFormat, "Automatic logos set (%d NV write)")
 // clang-format on
 
 namespace stampa::msg {

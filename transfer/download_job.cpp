@@ -16,6 +16,7 @@
 #include "logos/stored_list.h"
 #include "pixmelt/pixmelt_binding.h"
 #include "protocol/commands.h"
+#include "transfer/auto_logo.h"
 #include "transfer/memory.h"
 #include "transfer/nv_download.h"
 #include "transfer/paper_width.h"
@@ -243,6 +244,7 @@ void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
         return;
     }
     // A file that cannot be written is reported; the printer holds the logos all the same.
+    RecordAutoLogoCancels(session, plan.autoLogoCancels);
     RecordNvDownloadPlan(session, plan, missing, session.KeepNvListFile);
     if (!missing.empty()) {
         ShowWarning(session, msg::kNvNotAllKept);

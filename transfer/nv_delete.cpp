@@ -13,6 +13,7 @@
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
 #include "protocol/commands.h"
+#include "transfer/auto_logo.h"
 #include "transfer/nv_rows.h"
 #include "transfer/spooler_document.h"
 
@@ -93,10 +94,17 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
                                       named.c_str()))) {
         return false;
     }
+    // An automatic logo set on a key that goes is cancelled first: the printer
+    // would otherwise keep a setting naming a graphic it no longer holds.
+    const AutoLogoView autoLogos = LearnAutoLogos(session);
+    const std::vector<AutoLogoPlace> cancels = AutoLogosOnKeys(autoLogos, keys, all);
     const PortHandleValue handle = session.PortHandle;
     return SendInSpoolerDocument(handle, session.PrintDocInfo, [&] {
-        const bool ok = SendDeletes(handle, all, keys);
+        const bool ok = SendAutoLogoCancels(handle, cancels) && SendDeletes(handle, all, keys);
         if (ok) {
+            RecordAutoLogoCancels(session, cancels);
+            if (!cancels.empty())
+                ShowPlain(session, AutoLogoCancelNotice(autoLogos, cancels));
             Forget(session, all, keys);
             ReportOutcome(session,
                           all ? Localize(msg::kDeletedAllNv)

@@ -11,6 +11,7 @@
 #include "logos/logo_store.h"
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
+#include "transfer/auto_logo.h"
 #include "transfer/download_job.h"
 #include "transfer/printer_queries.h"
 
@@ -101,6 +102,11 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     }
     NvPlan plan = PlanNvDownload(in);
     plan.printerNotUnderstood = garbled;
+    if (!garbled && (plan.replaceAll || !plan.dropped.empty())) {
+        const AutoLogoView autoLogos = LearnAutoLogos(session);
+        plan.autoLogoCancels = AutoLogosOnKeys(autoLogos, plan.dropped, plan.replaceAll);
+        plan.autoLogoNotice = AutoLogoCancelNotice(autoLogos, plan.autoLogoCancels);
+    }
     return plan;
 }
 
@@ -139,6 +145,10 @@ RecordWrite ForgetWhatThePlanWrites(const NvPlan& plan, const std::string& start
 long long NvStreamBytes(const NvPlan& plan) {
     const auto deleteOne = static_cast<long long>(DeleteNvGraphicCommand("01")->size());
     long long bytes = plan.bytesSent + deleteOne * static_cast<long long>(plan.dropped.size());
+    if (!plan.autoLogoCancels.empty())
+        bytes += static_cast<long long>(LineFeedCommand().size() +
+                                        CancelAutoLogoCommand(AutoLogoPlace::Top).size() *
+                                            plan.autoLogoCancels.size());
     if (plan.replaceAll)
         bytes += static_cast<long long>(DeleteAllNvGraphicsCommand().size());
     for (const NvPlannedLogo& logo : plan.logos) {
@@ -150,7 +160,8 @@ long long NvStreamBytes(const NvPlan& plan) {
 
 bool SendNvPlan(const Session& session, PortHandleValue handle, NvPlan& plan,
                 const std::function<void(int)>& onLogo) {
-    bool ok = !plan.replaceAll || SendDeleteAllNvGraphics(handle) != 0;
+    bool ok = SendAutoLogoCancels(handle, plan.autoLogoCancels) &&
+              (!plan.replaceAll || SendDeleteAllNvGraphics(handle) != 0);
     for (const std::string& key : plan.dropped)
         ok = ok && SendDeleteNvGraphic(handle, key) != 0;
     for (std::size_t i = 0; ok && i < plan.logos.size(); ++i) {
@@ -250,8 +261,12 @@ bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okL
 }
 
 std::string NvPlanSummary(const NvPlan& plan) {
-    return FormatText(CountedText(msg::kNvDownloadSummary, plan.NvWrites()), plan.Defined(),
-                      plan.Unchanged(), plan.Deleted(), plan.NvWrites());
+    const std::string summary =
+        FormatText(CountedText(msg::kNvDownloadSummary, plan.NvWrites()), plan.Defined(),
+                   plan.Unchanged(), plan.Deleted(), plan.NvWrites());
+    return plan.autoLogoNotice.empty()
+               ? summary
+               : summary + Localize(msg::kOutcomePartSeparator) + plan.autoLogoNotice;
 }
 
 }  // namespace stampa

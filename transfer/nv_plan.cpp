@@ -51,7 +51,7 @@ int NvPlan::Deleted() const {
 }
 
 int NvPlan::NvWrites() const {
-    return Defined() + Deleted() + (replaceAll ? 1 : 0);
+    return Defined() + Deleted() + (replaceAll ? 1 : 0) + static_cast<int>(autoLogoCancels.size());
 }
 
 namespace {

@@ -77,11 +77,15 @@ struct NvPlan {
     long long bytesSent = 0;           // what the definitions sent take
     NvSentRecord sent;                 // the record the plan was made from
     std::string link;
+    // Automatic logos set on a key the plan deletes: cancelled before any
+    // delete (each an NV write), and the notice that says so.
+    std::vector<AutoLogoPlace> autoLogoCancels;
+    std::string autoLogoNotice;
 
     int Defined() const;
     int Unchanged() const;
     int Deleted() const;   // dropped keys and deletes before a definition
-    int NvWrites() const;  // definitions, deletes, and the one "delete all"
+    int NvWrites() const;  // definitions, deletes, the one "delete all", the cancels
 };
 
 NvPlan PlanNvDownload(const NvPlanInput& input);

@@ -151,4 +151,24 @@ QueryResult QueryNvKeys(PortHandleValue handle, std::vector<std::string>& keys, 
     return QueryResult::Garbled;
 }
 
+QueryResult QueryAutoLogo(PortHandleValue handle, AutoLogoPlace place, AutoLogoSetting& setting,
+                          AutoLogoAnswerForm& form) {
+    if (const QueryResult asked =
+            Ask(handle, *AutoLogoQueryCommand(static_cast<unsigned char>(place)));
+        asked != QueryResult::Answered) {
+        return asked;
+    }
+    return ReadAnswer(
+        handle, [&](const Received& r) { return ParseAutoLogoAnswer(r, place, setting, form); });
+}
+
+QueryResult QueryAutoLogoTriggers(PortHandleValue handle, std::vector<AutoLogoTrigger>& triggers) {
+    if (const QueryResult asked = Ask(handle, *AutoLogoQueryCommand(kAutoLogoExtended));
+        asked != QueryResult::Answered) {
+        return asked;
+    }
+    return ReadAnswer(
+        handle, [&triggers](const Received& r) { return ParseAutoLogoTriggers(r, triggers); });
+}
+
 }  // namespace stampa

@@ -44,4 +44,11 @@ QueryResult QueryNvCapacity(PortHandleValue handle, bool free, long long& bytes)
 QueryResult QueryNvKeys(PortHandleValue handle, std::vector<std::string>& keys,
                         int waitMs = kAnswerWaitMs);
 
+// The automatic top or bottom logo's setting (FS ( E function 61); `form`
+// tells how the printer answered.
+QueryResult QueryAutoLogo(PortHandleValue handle, AutoLogoPlace place, AutoLogoSetting& setting,
+                          AutoLogoAnswerForm& form);
+// The extended settings (block form only).
+QueryResult QueryAutoLogoTriggers(PortHandleValue handle, std::vector<AutoLogoTrigger>& triggers);
+
 }  // namespace stampa

@@ -1,0 +1,265 @@
+#include "transfer/auto_logo.h"
+
+#include <algorithm>
+
+#include "common/language.h"
+#include "common/messages.h"
+#include "common/operator.h"
+#include "common/text_format.h"
+#include "link/port.h"
+#include "protocol/commands.h"
+#include "transfer/spooler_document.h"
+
+namespace stampa {
+namespace {
+
+// The record's part for `place`.
+std::optional<AutoLogoSetting>& Part(KnownAutoLogos& known, AutoLogoPlace place) {
+    return place == AutoLogoPlace::Top ? known.top : known.bottom;
+}
+
+bool& Confirmed(AutoLogoView& view, AutoLogoPlace place) {
+    return place == AutoLogoPlace::Top ? view.topConfirmed : view.bottomConfirmed;
+}
+
+const char* PlaceName(AutoLogoPlace place) {
+    return Localize(place == AutoLogoPlace::Top ? msg::kAutoLogoTop : msg::kAutoLogoBottom);
+}
+
+bool Write(PortHandleValue handle, const Bytes& bytes) {
+    return PortWrite(handle, bytes.data(), static_cast<int>(bytes.size())) != 0;
+}
+
+// The command that makes `place` what `wanted` says.
+Bytes SettingCommand(AutoLogoPlace place, const AutoLogoSetting& wanted) {
+    if (!wanted.set)
+        return CancelAutoLogoCommand(place);
+    const auto command = place == AutoLogoPlace::Top
+                             ? SetTopLogoCommand(wanted.key, wanted.align, wanted.lines)
+                             : SetBottomLogoCommand(wanted.key, wanted.align);
+    return command.value_or(Bytes{});
+}
+
+// The commands the change needs: a part the printer told it holds already is left out.
+std::vector<Bytes> CommandsFor(const AutoLogoChange& change, AutoLogoView view) {
+    std::vector<Bytes> commands;
+    for (const AutoLogoPlace place : {AutoLogoPlace::Top, AutoLogoPlace::Bottom}) {
+        const auto& wanted = place == AutoLogoPlace::Top ? change.top : change.bottom;
+        const auto& held = Part(view.known, place);
+        if (wanted && !(Confirmed(view, place) && held && *held == *wanted))
+            commands.push_back(SettingCommand(place, *wanted));
+    }
+    if (change.atPowerOn && !(view.powerOnConfirmed && view.known.atPowerOn == change.atPowerOn))
+        commands.push_back(*AutoLogoTriggersCommand({{kTriggerPowerOn, *change.atPowerOn}}));
+    return commands;
+}
+
+bool SendCommands(PortHandleValue handle, const std::vector<Bytes>& commands) {
+    bool ok = Write(handle, LineFeedCommand());  // the printer takes them at a line's start
+    for (const Bytes& command : commands)
+        ok = ok && !command.empty() && Write(handle, command);
+    return ok && PortFlush(handle) != 0;
+}
+
+// The keys in the change that the printer must hold.
+std::vector<std::string> KeysOf(const AutoLogoChange& change) {
+    std::vector<std::string> keys;
+    for (const auto& part : {change.top, change.bottom}) {
+        if (part && part->set)
+            keys.push_back(part->key);
+    }
+    return keys;
+}
+
+// Where the printer's key list can be read, a key it lacks is refused. Where it
+// cannot, the operator is told the setting cannot be confirmed. False: refused.
+bool KeysHeld(Session& session, const std::vector<std::string>& keys) {
+    if (keys.empty())
+        return true;
+    std::vector<std::string> held;
+    const QueryResult result = QueryNvKeys(session.PortHandle, held);
+    if (result != QueryResult::Answered) {
+        ShowPlain(session, msg::kAutoLogoCannotConfirm);
+        return true;
+    }
+    session.SetPrinterNvKeys(held);
+    for (const std::string& key : keys) {
+        if (std::find(held.begin(), held.end(), key) == held.end()) {
+            ShowInformation(session, FormatText(msg::kNvKeyNotInPrinter, key.c_str()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Record(Session& session, const KnownAutoLogos& set) {
+    if (session.PrinterModel.empty())
+        return;
+    if (const RecordWrite saved = UpdateAutoLogoRecord(
+            session.StartDirectory, session.PrinterModel,
+            [&](AutoLogoRecord& record) { record.Merge(session.PortName, set); });
+        !saved.ok)
+        ShowInformation(session, FormatText(msg::kAutoLogoRecordNotSaved, saved.file.c_str(),
+                                            saved.reason.c_str()));
+}
+
+// After the writes: what the printer tells now must be what was sent.
+bool Taken(const AutoLogoChange& change, const AutoLogoView& after) {
+    const auto same = [](const std::optional<AutoLogoSetting>& wanted, bool confirmed,
+                         const std::optional<AutoLogoSetting>& held) {
+        return !wanted || !confirmed || held == wanted;
+    };
+    return same(change.top, after.topConfirmed, after.known.top) &&
+           same(change.bottom, after.bottomConfirmed, after.known.bottom) &&
+           (!change.atPowerOn || !after.powerOnConfirmed ||
+            after.known.atPowerOn == change.atPowerOn);
+}
+
+}  // namespace
+
+const char* AlignName(LogoAlign align) {
+    switch (align) {
+        case LogoAlign::Center:
+            return "center";
+        case LogoAlign::Right:
+            return "right";
+        default:
+            return "left";
+    }
+}
+
+AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
+    AutoLogoView view;
+    if (!session.PrinterModel.empty())
+        view.known =
+            LoadAutoLogoRecord(session.StartDirectory, session.PrinterModel).Find(session.PortName);
+    AutoLogoAnswerForm form = AutoLogoAnswerForm::Bare;
+    for (const AutoLogoPlace place : {AutoLogoPlace::Top, AutoLogoPlace::Bottom}) {
+        AutoLogoSetting setting;
+        const QueryResult result = QueryAutoLogo(session.PortHandle, place, setting, form);
+        if (result == QueryResult::Answered) {
+            Part(view.known, place) = setting;
+            Confirmed(view, place) = true;
+        } else if (result != QueryResult::Garbled) {
+            return view;  // cannot read, silent, or the link failed: ask nothing more
+        }
+    }
+    std::vector<AutoLogoTrigger> triggers;
+    if (askTriggers && form == AutoLogoAnswerForm::Block &&
+        QueryAutoLogoTriggers(session.PortHandle, triggers) == QueryResult::Answered) {
+        view.known.atPowerOn = false;
+        view.powerOnConfirmed = true;
+        for (const AutoLogoTrigger& t : triggers) {
+            if (t.event == kTriggerPowerOn)
+                view.known.atPowerOn = t.on;
+        }
+    }
+    return view;
+}
+
+AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
+    AutoLogoResult result;
+    if (!session.PortConfigured) {
+        ShowInformation(session, msg::kSetPortFirst);
+        return result;
+    }
+    if (!session.DownloadIdle) {
+        ShowPlain(session, msg::kDownloadRunning);
+        return result;
+    }
+    if (!KeysHeld(session, KeysOf(change)))
+        return result;
+    const AutoLogoView before = LearnAutoLogos(session, change.atPowerOn.has_value());
+    const std::vector<Bytes> commands = CommandsFor(change, before);
+    if (commands.empty()) {
+        ReportOutcome(session, Localize(msg::kAutoLogoUnchanged));
+        result.ok = true;
+        result.after = before;
+        return result;
+    }
+    const PortHandleValue handle = session.PortHandle;
+    if (!SendInSpoolerDocument(handle, session.PrintDocInfo,
+                               [&] { return SendCommands(handle, commands); })) {
+        ShowWarning(session, msg::kCommunicationFailed);
+        ReportOutcome(session, msg::kOutcomeFailed);
+        return result;
+    }
+    result.nvWrites = static_cast<int>(commands.size());
+    result.after = LearnAutoLogos(session, change.atPowerOn.has_value());
+    if (!Taken(change, result.after)) {
+        ShowWarning(session, FormatText(msg::kAutoLogoNotTaken,
+                                        AutoLogoText(result.after.known.top, true).c_str(),
+                                        AutoLogoText(result.after.known.bottom, true).c_str()));
+        ReportOutcome(session, msg::kOutcomeFailed);
+        return result;
+    }
+    Record(session, {change.top, change.bottom, change.atPowerOn});
+    // What the printer could not tell is what was sent.
+    if (change.top && !result.after.topConfirmed)
+        result.after.known.top = change.top;
+    if (change.bottom && !result.after.bottomConfirmed)
+        result.after.known.bottom = change.bottom;
+    if (change.atPowerOn && !result.after.powerOnConfirmed)
+        result.after.known.atPowerOn = change.atPowerOn;
+    result.ok = true;
+    ReportOutcome(session, FormatText(CountedText(msg::kAutoLogoSetFormat, result.nvWrites),
+                                      result.nvWrites));
+    return result;
+}
+
+std::vector<AutoLogoPlace> AutoLogosOnKeys(const AutoLogoView& view,
+                                           const std::vector<std::string>& keys, bool all) {
+    std::vector<AutoLogoPlace> places;
+    for (const AutoLogoPlace place : {AutoLogoPlace::Top, AutoLogoPlace::Bottom}) {
+        const auto& held = place == AutoLogoPlace::Top ? view.known.top : view.known.bottom;
+        if (held && held->set &&
+            (all || std::find(keys.begin(), keys.end(), held->key) != keys.end()))
+            places.push_back(place);
+    }
+    return places;
+}
+
+bool SendAutoLogoCancels(PortHandleValue handle, const std::vector<AutoLogoPlace>& places) {
+    if (places.empty())
+        return true;
+    bool ok = Write(handle, LineFeedCommand());
+    for (const AutoLogoPlace place : places)
+        ok = ok && Write(handle, CancelAutoLogoCommand(place));
+    return ok;
+}
+
+void RecordAutoLogoCancels(Session& session, const std::vector<AutoLogoPlace>& places) {
+    KnownAutoLogos cancelled;
+    for (const AutoLogoPlace place : places)
+        Part(cancelled, place) = AutoLogoSetting{};
+    if (!places.empty())
+        Record(session, cancelled);
+}
+
+std::string AutoLogoCancelNotice(const AutoLogoView& view,
+                                 const std::vector<AutoLogoPlace>& places) {
+    std::string notice;
+    for (const AutoLogoPlace place : places) {
+        const auto& held = place == AutoLogoPlace::Top ? view.known.top : view.known.bottom;
+        notice += (notice.empty() ? "" : Localize(msg::kOutcomePartSeparator)) +
+                  FormatText(msg::kAutoLogoCancelledFormat, PlaceName(place),
+                             held ? held->key.c_str() : "");
+    }
+    return notice;
+}
+
+std::string AutoLogoText(const std::optional<AutoLogoSetting>& setting, bool confirmed) {
+    std::string text;
+    if (!setting)
+        text = Localize(msg::kAutoLogoUnknown);
+    else if (!setting->set)
+        text = Localize(msg::kAutoLogoNone);
+    else
+        text = setting->key + " " +
+               Localize(setting->align == LogoAlign::Center  ? msg::kAlignCenter
+                        : setting->align == LogoAlign::Right ? msg::kAlignRight
+                                                             : msg::kAlignLeft);
+    return setting && !confirmed ? text + Localize(msg::kAutoLogoUnconfirmedMark) : text;
+}
+
+}  // namespace stampa

@@ -1,0 +1,71 @@
+// The printer's automatic top and bottom logos (FS ( E): an NV graphic it
+// prints by itself at the top and/or bottom of every receipt, so the shop's
+// logo appears without the point-of-sale software asking for it.
+//
+// What the printer holds is learned from its answer (function 61) where the
+// link reads, and from the record of what Stampa set over the link
+// (logos/auto_logo_record.h) where it cannot. Runs on the caller's
+// (user-interface) thread; every answer is waited for at most 2000 ms.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logos/auto_logo_record.h"
+#include "transfer/printer_queries.h"
+#include "transfer/session.h"
+
+namespace stampa {
+
+// What is known of the printer's automatic logos, and which parts it told itself.
+struct AutoLogoView {
+    KnownAutoLogos known;
+    bool topConfirmed = false;
+    bool bottomConfirmed = false;
+    bool powerOnConfirmed = false;
+};
+
+// Asks where the link reads (a printer silent on the top question is not
+// asked the rest: it does not know the command); the record fills what it
+// did not tell. `askTriggers`: the power-on setting too.
+AutoLogoView LearnAutoLogos(Session& session, bool askTriggers = false);
+
+// A change the operator asks for; a part left nullopt stays as it is. A
+// setting with `set` false cancels it.
+struct AutoLogoChange {
+    std::optional<AutoLogoSetting> top;
+    std::optional<AutoLogoSetting> bottom;
+    std::optional<bool> atPowerOn;
+};
+
+struct AutoLogoResult {
+    bool ok = false;
+    int nvWrites = 0;  // the settings sent; 0 when the printer held them already
+    AutoLogoView after;
+};
+
+// Refuses a key the printer does not hold (where its key list can be read),
+// sends only the parts that differ from what the printer reports, after a line
+// feed, records them for the link and reads the setting back. Reports by
+// message boxes and the outcome line.
+AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change);
+
+// Deleting NV graphics: the automatic logos known to be set on one of `keys`
+// (on any key for `all`), which the delete cancels first.
+std::vector<AutoLogoPlace> AutoLogosOnKeys(const AutoLogoView& view,
+                                           const std::vector<std::string>& keys, bool all);
+// A line feed, then function 60 for each place; true when every write went.
+bool SendAutoLogoCancels(PortHandleValue handle, const std::vector<AutoLogoPlace>& places);
+// After the cancels went: the record says so for the session's link. The
+// notice "已先取消顶部自动logo（NV图形 01）" names each; empty for none.
+void RecordAutoLogoCancels(Session& session, const std::vector<AutoLogoPlace>& places);
+std::string AutoLogoCancelNotice(const AutoLogoView& view,
+                                 const std::vector<AutoLogoPlace>& places);
+
+// "01 居中", "无", "未知", with "（未确认）" where the printer did not tell.
+std::string AutoLogoText(const std::optional<AutoLogoSetting>& setting, bool confirmed);
+// The alignment's name as stampa-cli and the record write it: left, center, right.
+const char* AlignName(LogoAlign align);
+
+}  // namespace stampa
