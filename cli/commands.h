@@ -1,6 +1,7 @@
 // The commands of stampa-cli. Each returns the exit status.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ struct NvDeleteOptions {
     bool yes = false;
 };
 
+// nv top / nv bottom / nv auto: the printer's automatic logos, on one printer or many.
+struct AutoLogoOptions {
+    enum class Action { Show, Top, Bottom } action = Action::Show;
+    std::vector<LinkSettings> links;
+    std::vector<std::string> linkNames;
+    std::string model;
+    std::string key;  // the NV graphic's key; --off: none
+    bool off = false;
+    LogoAlign align = LogoAlign::Left;
+    int lines = 0;                  // the top logo's n
+    std::optional<bool> atPowerOn;  // the top logo printed at power-on too; nullopt: unchanged
+    bool json = false;
+};
+
 // A question to one printer.
 struct QueryOptions {
     LinkSettings link;
@@ -77,6 +92,7 @@ int RunConvert(const ConvertOptions& options);
 int RunDownload(const DownloadOptions& options);
 int RunPrint(const PrintOptions& options);
 int RunNvDelete(const NvDeleteOptions& options);
+int RunAutoLogo(const AutoLogoOptions& options);
 int RunList(const std::string& model, bool json = false);
 int RunStatus(const QueryOptions& options);
 int RunNvCapacity(const QueryOptions& options);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "cli/cli_io.h"
@@ -151,6 +152,80 @@ bool AllKeyNumbers(const std::vector<int>& numbers) {
                        [](int n) { return n >= 1 && n <= stampa::kMaxNvNumber; });
 }
 
+// nv top, nv bottom and nv auto, under `nv`.
+struct AutoLogoCommands {
+    CLI::App* top = nullptr;
+    CLI::App* bottom = nullptr;
+    CLI::App* show = nullptr;
+    std::string key;
+    bool atPowerOn = false;
+    bool notAtPowerOn = false;
+};
+
+void AddAutoLogoCommands(CLI::App* nv, stampa::cli::AutoLogoOptions& o,
+                         std::vector<std::string>& linkTexts, AutoLogoCommands& c) {
+    c.top = nv->add_subcommand("top",
+                               "Set the logo the printer prints at the top of every "
+                               "receipt (an NV graphic's key), or --off");
+    c.bottom = nv->add_subcommand("bottom",
+                                  "Set the logo the printer prints at the bottom of "
+                                  "every receipt, or --off");
+    c.show = nv->add_subcommand("auto", "Show the printer's automatic top and bottom logos");
+    for (CLI::App* command : {c.top, c.bottom, c.show}) {
+        command
+            ->add_option("--link", linkTexts, "As for download; more than once for many printers")
+            ->required()
+            ->allow_extra_args(false);
+        command->add_option("--model", o.model,
+                            "Printer model whose records are kept (default: Stampa.ini's)");
+        command->add_flag("--json", o.json, "One JSON object per printer on stdout, for scripts");
+    }
+    for (CLI::App* command : {c.top, c.bottom}) {
+        auto* off = command->add_flag("--off", o.off, "Cancel the setting");
+        command->add_option("key", c.key, "The NV graphic: its key as listed (01) or number (1)")
+            ->excludes(off);
+        command->add_option("--align", o.align, "left (default), center, right")
+            ->transform(OneOf(kAligns))
+            ->option_text("ALIGN");
+    }
+    c.top->add_option("--lines", o.lines, "The n the printer takes with the top logo (0-255)")
+        ->check(CLI::Range(0, 255))
+        ->option_text("N");
+    c.top->add_flag("--at-power-on", c.atPowerOn, "Print the top logo at power-on too");
+    c.top->add_flag("--no-at-power-on", c.notAtPowerOn, "Not at power-on");
+}
+
+// The key of `nv top KEY`: a number 1..99 is the key of its two digits; two
+// printable characters are the key itself.
+std::optional<std::string> AutoLogoKey(const std::string& text) {
+    if (!text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), ::isdigit)) {
+        const std::string key = stampa::NvKeyOf(std::stoi(text));
+        return key.empty() ? std::nullopt : std::optional(key);
+    }
+    return stampa::ValidNvKey(text) ? std::optional(text) : std::nullopt;
+}
+
+// What the nv top / bottom / auto command line asks, checked: false after saying why.
+bool FinishAutoLogoOptions(const AutoLogoCommands& c, stampa::cli::AutoLogoOptions& o) {
+    using Action = stampa::cli::AutoLogoOptions::Action;
+    o.action = *c.top ? Action::Top : *c.bottom ? Action::Bottom : Action::Show;
+    if (c.atPowerOn && c.notAtPowerOn) {
+        std::fprintf(stderr, "stampa-cli: %s\n", stampa::msg::kCliPowerOnTwice);
+        return false;
+    }
+    if (c.atPowerOn || c.notAtPowerOn)
+        o.atPowerOn = c.atPowerOn;
+    if (o.action == Action::Show)
+        return true;
+    const auto key = AutoLogoKey(c.key);
+    if (!o.off && !key) {
+        std::fprintf(stderr, "stampa-cli: %s\n", stampa::msg::kCliBadAutoLogoKey);
+        return false;
+    }
+    o.key = key.value_or("");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,6 +360,10 @@ int main(int argc, char** argv) {
     nvListCmd->add_option("--model", query.model,
                           "Printer model whose NV list names the logos (default: Stampa.ini's)");
 
+    stampa::cli::AutoLogoOptions autoLogo;
+    AutoLogoCommands autoLogoCommands;
+    AddAutoLogoCommands(nvCmd, autoLogo, linkTexts, autoLogoCommands);
+
     std::string listModel;
     auto* listCmd = app.add_subcommand(
         "list", "What is known to be stored in FLASH and NV graphics for a model");
@@ -319,12 +398,15 @@ int main(int argc, char** argv) {
     }
 
     // A mistyped model or profile is refused before any file or byte.
-    const auto [model, profile] = *convertCmd    ? std::pair{convert.model, convert.profile}
-                                  : *downloadCmd ? std::pair{download.model, download.profile}
-                                  : *printCmd    ? std::pair{print.model, print.profile}
-                                  : *listCmd     ? std::pair{listModel, std::string()}
-                                  : *nvDeleteCmd ? std::pair{nvDelete.model, std::string()}
-                                                 : std::pair{query.model, std::string()};
+    const auto [model, profile] =
+        *convertCmd    ? std::pair{convert.model, convert.profile}
+        : *downloadCmd ? std::pair{download.model, download.profile}
+        : *printCmd    ? std::pair{print.model, print.profile}
+        : *listCmd     ? std::pair{listModel, std::string()}
+        : *nvDeleteCmd ? std::pair{nvDelete.model, std::string()}
+        : (*autoLogoCommands.top || *autoLogoCommands.bottom || *autoLogoCommands.show)
+            ? std::pair{autoLogo.model, std::string()}
+            : std::pair{query.model, std::string()};
     if (const int status = stampa::cli::CheckModelAndProfile(model, profile);
         status != stampa::cli::kDone)
         return status;
@@ -364,6 +446,13 @@ int main(int argc, char** argv) {
         if (*statusCmd)
             return stampa::cli::RunStatus(query);
         return *nvCapacityCmd ? stampa::cli::RunNvCapacity(query) : stampa::cli::RunNvList(query);
+    }
+    if (*autoLogoCommands.top || *autoLogoCommands.bottom || *autoLogoCommands.show) {
+        if (!FinishAutoLogoOptions(autoLogoCommands, autoLogo))
+            return kUsage;
+        autoLogo.links = links;
+        autoLogo.linkNames = linkTexts;
+        return stampa::cli::RunAutoLogo(autoLogo);
     }
     if (*nvCmd) {
         if (!nvDelete.all && (!ParseLogoNumbers(nvLogos, nvDelete.numbers) ||
