@@ -13,6 +13,7 @@
 #include "link/link_state.h"
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
+#include "pages/auto_logo_dialog.h"
 #include "pages/dialog_units.h"
 #include "pages/logo_table.h"
 #include "pages/page_controls.h"
@@ -38,7 +39,7 @@ void Radio(QWidget* parent, const DialogUnits& u, QButtonGroup* group, int value
 CPrintPage::CPrintPage(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setFont(DialogFont(10));
     const DialogUnits u(font());
-    setMinimumSize(u.ToPixels(320, 280));
+    setMinimumSize(u.ToPixels(320, 284));
     listTitle_ = Static(this, u, 0, UiText(msg::kPrintListTitle), 5, 5, 140, 8);
     list_ = new QTreeWidget(this);
     Place(list_, u, 1034, 5, 20, 140, 215);
@@ -74,6 +75,8 @@ CPrintPage::CPrintPage(Session& session, QWidget* parent) : QWidget(parent), ses
     print_->setDefault(true);
     deleteNv_ = new QPushButton(UiText(msg::kDeleteNvButton), this);
     Place(deleteNv_, u, 1066, 5, 246, 60, 14);
+    autoLogos_ = new QPushButton(UiText(msg::kAutoLogoButton), this);
+    Place(autoLogos_, u, 1103, 5, 264, 100, 14);
     labelBox_ = new QCheckBox(UiText(msg::kPrintLabel), this);
     Place(labelBox_, u, 1064, 206, 248, 46, 10);
     Static(this, u, 0, UiText(msg::kLogoSize), 5, 267, 37, 8)->hide();
@@ -98,6 +101,7 @@ CPrintPage::CPrintPage(Session& session, QWidget* parent) : QWidget(parent), ses
     });
     connect(print_, &QPushButton::clicked, this, &CPrintPage::OnPrint);
     connect(deleteNv_, &QPushButton::clicked, this, &CPrintPage::OnDeleteNv);
+    connect(autoLogos_, &QPushButton::clicked, this, &CPrintPage::OnAutoLogos);
     ApplyTemplateLook(this);
 }
 
@@ -154,6 +158,7 @@ void CPrintPage::ShowMemory(stampa::Memory memory) {
     size_->setText(QString::fromStdString(listing.sizeText));
     count_->setText(QString::fromStdString(listing.countText));
     deleteNv_->setEnabled(Describe(memory).addressedByKey);
+    autoLogos_->setEnabled(Describe(memory).addressedByKey);
     PushMembers();
 }
 
@@ -181,6 +186,13 @@ void CPrintPage::OnDeleteNv() {
         return;
     DeleteNvLogos(session_, range_ == kPrintAll, NvKeysOfRows(session_, SelectedRows()));
     ShowMemory(kNvMemory);
+}
+
+void CPrintPage::OnAutoLogos() {
+    if (!ReconnectIfLost(session_))
+        return;
+    CAutoLogoDialog dialog(session_, this);
+    dialog.exec();
 }
 
 }  // namespace stampa

@@ -29,7 +29,8 @@ class CPrintPage : public QWidget, public IPrintPage {
     void RefreshRamList();
     void RefreshFlashList();
     void OnPrint();
-    void OnDeleteNv();  // deletes the chosen NV graphics (all when "全部" is chosen)
+    void OnDeleteNv();   // deletes the chosen NV graphics (all when "全部" is chosen)
+    void OnAutoLogos();  // the automatic top and bottom logos, in a dialog of their own
 
     // IPrintPage.
     int Range() const override { return range_; }
@@ -45,6 +46,7 @@ class CPrintPage : public QWidget, public IPrintPage {
     QString SizeText() const;
 
     QPushButton* DeleteNvButton() const { return deleteNv_; }
+    QPushButton* AutoLogoButton() const { return autoLogos_; }
     QPushButton* PrintButton() const { return print_; }  // the page's default button
 
   protected:
@@ -71,6 +73,7 @@ class CPrintPage : public QWidget, public IPrintPage {
     QComboBox* align_;  // where each logo stands across the paper
     QPushButton* print_;
     QPushButton* deleteNv_;
+    QPushButton* autoLogos_;
     QLabel* listTitle_;  // names the memory listed
     QLabel* size_;
     QLabel* count_;
