@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "support/fake_transport.h"
 
@@ -142,6 +143,39 @@ TEST(CommandBuilders, FlashDefinitionAndStatusRequest) {
     EXPECT_EQ(*DefineRamLogoCommand(72, 25), (Bytes{0x1D, 0x2A, 72, 25}));
     EXPECT_FALSE(DefineRamLogoCommand(256, 1));
     EXPECT_EQ(StatusRequestCommand(), (Bytes{0x1D, 0x72, 0x01}));
+}
+
+// FS ( E as the makers' references give it (bytes in hex there).
+TEST(CommandBuilders, AutomaticLogosAsTheReferencesGiveThem) {
+    using P = AutoLogoPlace;
+    const struct {
+        const char* what;
+        std::optional<Bytes> built;
+        std::optional<Bytes> expected;
+    } cases[] = {
+        {"60 top", CancelAutoLogoCommand(P::Top),
+         Bytes{0x1C, 0x28, 0x45, 0x06, 0x00, 0x3C, 0x02, 0x30, 0x43, 0x4C, 0x52}},
+        {"60 bottom", CancelAutoLogoCommand(P::Bottom),
+         Bytes{0x1C, 0x28, 0x45, 0x06, 0x00, 0x3C, 0x02, 0x31, 0x43, 0x4C, 0x52}},
+        {"61 extended", AutoLogoQueryCommand(0x32),
+         Bytes{0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x32}},
+        {"61 c 33h", AutoLogoQueryCommand(0x33), std::nullopt},
+        {"62 01 centre n 3", SetTopLogoCommand("01", LogoAlign::Center, 3),
+         Bytes{0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02, 0x30, 0x31, 0x31, 0x03}},
+        {"62 n 256", SetTopLogoCommand("01", LogoAlign::Left, 256), std::nullopt},
+        {"62 key 1Fh", SetTopLogoCommand("\x1F1", LogoAlign::Left, 0), std::nullopt},
+        {"63 A2 right", SetBottomLogoCommand("A2", LogoAlign::Right),
+         Bytes{0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02, 0x41, 0x32, 0x32}},
+        {"63 key of one byte", SetBottomLogoCommand("7", LogoAlign::Left), std::nullopt},
+        {"64 power-on on, cover off", AutoLogoTriggersCommand({{0x40, true}, {0x41, false}}),
+         Bytes{0x1C, 0x28, 0x45, 0x06, 0x00, 0x40, 0x02, 0x40, 0x31, 0x41, 0x30}},
+        {"64 none", AutoLogoTriggersCommand({}), std::nullopt},
+        {"64 event 44h", AutoLogoTriggersCommand({{0x44, true}}), std::nullopt},
+        {"65 bottom disable", EnableAutoLogoCommand(P::Bottom, false),
+         Bytes{0x1C, 0x28, 0x45, 0x04, 0x00, 0x41, 0x02, 0x31, 0x31}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.built, c.expected) << c.what;
 }
 
 TEST(CommandBuilders, NvDefinitionHeadShortAndLongForm) {

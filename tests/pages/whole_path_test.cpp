@@ -26,6 +26,7 @@
 #include "link/port.h"
 #include "logos/logo_store.h"
 #include "logos/nv_list.h"
+#include "pages/auto_logo_dialog.h"
 #include "pages/config_page.h"
 #include "pages/download_page.h"
 #include "pages/file_dialog.h"
@@ -253,6 +254,68 @@ TEST_F(WholePath, NvGraphicsDownloadPrintAndDeleteFromThePages) {
     Find<QRadioButton>(again.Sheet()->PrintPage(), 1049)->click();
     EXPECT_EQ(Column(again.Sheet()->PrintPage()->List(), 1), (QStringList{"a.bmp", "c.bmp"}));
     again.ShutDown();
+}
+
+// The print page's automatic logos: the top logo centred and the bottom logo
+// right, set from the dialog; two test prints show them on the receipts.
+TEST_F(WholePath, AutomaticLogosSetFromThePrintPageAppearOnTheReceipts) {
+    test::WriteFileBytes(dir.File("top.bmp"), test::Bmp1(32, 8, [](int, int) { return true; }));
+    test::WriteFileBytes(dir.File("bottom.bmp"),
+                         test::Bmp1(16, 16, [](int x, int) { return x < 8; }));
+    test::ScriptedFileDialog files({dir.File("top.bmp"), dir.File("bottom.bmp")});
+    CStampaApp app;
+    StartAndConnect(app);
+    CMainSheet& sheet = *app.Sheet();
+    sheet.SelectPage()->OnOpen();
+    sheet.Tabs()->setCurrentIndex(3);
+    Find<QRadioButton>(sheet.DownloadPage(), 1046)->click();
+    Find<QPushButton>(sheet.DownloadPage(), 1026)->click();
+    ASSERT_TRUE(WaitForDownload(app.CurrentSession(), std::chrono::seconds(30)));
+    QApplication::processEvents();
+    sheet.Tabs()->setCurrentIndex(4);
+    CPrintPage& print = *sheet.PrintPage();
+    EXPECT_FALSE(print.AutoLogoButton()->isEnabled()) << "only for NV graphics";
+    Find<QRadioButton>(&print, 1049)->click();
+    EXPECT_TRUE(print.AutoLogoButton()->isEnabled());
+    CAutoLogoDialog autoLogos(app.CurrentSession());  // as the button opens it, unshown
+    EXPECT_EQ(autoLogos.CurrentText(), "当前: 顶部 无；底部 无");
+    QComboBox* topKey = Find<QComboBox>(&autoLogos, 1110);
+    EXPECT_EQ(topKey->itemText(1), "01  top.bmp") << "the keys with their logos' names";
+    topKey->setCurrentIndex(topKey->findData("01"));
+    Find<QComboBox>(&autoLogos, 1111)->setCurrentIndex(1);
+    QComboBox* bottomKey = Find<QComboBox>(&autoLogos, 1113);
+    bottomKey->setCurrentIndex(bottomKey->findData("02"));
+    Find<QComboBox>(&autoLogos, 1114)->setCurrentIndex(2);
+    QPushButton* set = Find<QPushButton>(&autoLogos, 1116);
+    set->click();
+    EXPECT_EQ(autoLogos.CurrentText(), "当前: 顶部 01 居中；底部 02 右");
+    EXPECT_EQ(sheet.StatusText(), "已设置自动logo（2 次NV写入）");
+    set->click();
+    EXPECT_EQ(sheet.StatusText(), "自动logo已是此设置，未写入");
+    sheet.Tabs()->setCurrentIndex(2);
+    for (int i = 0; i < 2; ++i)
+        Find<QPushButton>(sheet.PreviewPage(), 1095)->click();
+    app.ShutDown();
+    ASSERT_TRUE(test::VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0002.png")));
+    const QImage second(QString::fromStdString(dir.File("out/receipt-0002.png")));
+    // Ink of the receipt's first and last inked rows: the top logo centred, the bottom right.
+    const auto inkOfRow = [&second](int y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < second.width(); ++x) {
+            if (qGray(second.pixel(x, y)) < 128) {
+                right = x;
+                left = left < 0 ? x : left;
+            }
+        }
+        return std::pair{left, right};
+    };
+    int first = 0, last = second.height() - 1;
+    while (first < last && inkOfRow(first).first < 0)
+        ++first;
+    while (last > first && inkOfRow(last).first < 0)
+        --last;
+    EXPECT_EQ(inkOfRow(first), (std::pair{(576 - 32) / 2, (576 + 32) / 2 - 1}));
+    EXPECT_EQ(inkOfRow(last), (std::pair{576 - 16, 576 - 9}));
 }
 
 TEST_F(WholePath, EnterPressesThePagesButtonAndAFailureShowsOnTheStatusLine) {

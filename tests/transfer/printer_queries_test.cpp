@@ -63,6 +63,61 @@ TEST(PrinterAnswers, CapacityAnswersBelongToTheirQuestion) {
         EXPECT_FALSE(IsStatusByte(byte)) << int{byte};
 }
 
+// Function 61's answer in both forms: valid, cut short, out of range.
+TEST(PrinterAnswers, AutomaticLogoSettingInBothForms) {
+    using P = AutoLogoPlace;
+    const AutoLogoSetting top01{true, "01", LogoAlign::Center, 0};
+    const AutoLogoSetting bottomA2{true, "A2", LogoAlign::Right, 0};
+    const struct {
+        const char* what;
+        Received bytes;
+        P place;
+        AnswerState state;
+        AutoLogoSetting setting;
+    } cases[] = {
+        {"bare top", {0x02, '0', '1', 0x31, 0x00}, P::Top, AnswerState::Complete, top01},
+        {"bare bottom", {0x02, 'A', '2', 0x32}, P::Bottom, AnswerState::Complete, bottomA2},
+        {"block top, n 0 before the end",
+         {0x37, 0x3D, 0x30, 0x02, '0', '1', 0x31, 0x00, 0x00},
+         P::Top,
+         AnswerState::Complete,
+         top01},
+        {"block, nothing set", {0x37, 0x3D, 0x31, 0x00}, P::Bottom, AnswerState::Complete, {}},
+        {"bare cut short", {0x02, '0', '1', 0x31}, P::Top, AnswerState::Incomplete, {}},
+        {"block cut short",
+         {0x37, 0x3D, 0x31, 0x02, 'A', '2', 0x32},
+         P::Bottom,
+         AnswerState::Incomplete,
+         {}},
+        {"key byte 1Fh", {0x02, 0x1F, '1', 0x30}, P::Bottom, AnswerState::Malformed, {}},
+        {"key byte 7Fh", {0x02, '0', 0x7F, 0x30, 0x00}, P::Top, AnswerState::Malformed, {}},
+        {"alignment 33h", {0x02, '0', '1', 0x33}, P::Bottom, AnswerState::Malformed, {}},
+        {"block for the other place", {0x37, 0x3D, 0x31, 0x00}, P::Top, AnswerState::Malformed, {}},
+        {"block without its end",
+         {0x37, 0x3D, 0x31, 0x02, 'A', '2', 0x32, 0x41},
+         P::Bottom,
+         AnswerState::Malformed,
+         {}},
+        {"a status byte", {0x12}, P::Top, AnswerState::Malformed, {}},
+    };
+    for (const auto& c : cases) {
+        AutoLogoSetting setting;
+        AutoLogoAnswerForm form = AutoLogoAnswerForm::Bare;
+        EXPECT_EQ(ParseAutoLogoAnswer(c.bytes, c.place, setting, form), c.state) << c.what;
+        if (c.state == AnswerState::Complete)
+            EXPECT_EQ(setting, c.setting) << c.what;
+    }
+    std::vector<AutoLogoTrigger> triggers;
+    EXPECT_EQ(
+        ParseAutoLogoTriggers({0x37, 0x3D, 0x32, 0x02, 0x30, 0x31, 0x40, 0x30, 0x00}, triggers),
+        AnswerState::Complete);
+    EXPECT_EQ(triggers, (std::vector<AutoLogoTrigger>{{0x30, true}, {0x40, false}}));
+    EXPECT_EQ(ParseAutoLogoTriggers({0x37, 0x3D, 0x32, 0x02, 0x44, 0x31}, triggers),
+              AnswerState::Malformed);
+    EXPECT_EQ(ParseAutoLogoTriggers({0x37, 0x3D, 0x32, 0x02, 0x40}, triggers),
+              AnswerState::Incomplete);
+}
+
 TEST(PrinterAnswers, KeyBlocksAndStatusBits) {
     KeyBlock block;
     EXPECT_EQ(ParseKeyBlock({0x37, 0x72, 0x40, 0x00}, block), AnswerState::Complete);

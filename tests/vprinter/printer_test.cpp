@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 
 #include "support/temp_dir.h"
@@ -207,6 +209,65 @@ TEST(VirtualPrinter, NvGraphicsAreDefinedPrintedDeletedAndKept) {
     EXPECT_EQ(restarted.Nv().at("01").rows, f);
     EXPECT_EQ(restarted.Nv().at("02").width, 600);
     EXPECT_EQ(restarted.NvWrites(), 4) << "the count of NV writes is kept too";
+}
+
+// FS ( E with the references' bytes: the bottom logo before each cut, the top
+// logo at the start of the next receipt, each aligned as set; only at the
+// beginning of a line; kept through a restart, where power-on prints the top.
+TEST(VirtualPrinter, AutomaticLogosPrintAroundTheCutAndAreKept) {
+    stampa::test::TempDir dir;
+    const std::string statePath = dir.File("state");
+    std::vector<Receipt> receipts;
+    std::vector<std::string> log;
+    Bytes replies;
+    const Bytes cut = {0x1D, 0x56, 66, 0};
+    {
+        PrinterState state({}, statePath);
+        Session session(
+            state, [&](const Bytes& b) { replies.insert(replies.end(), b.begin(), b.end()); },
+            [&](Receipt&& r) { receipts.push_back(std::move(r)); },
+            [&](const std::string& line) { log.push_back(line); });
+        const Bytes stream =
+            Cat({NvDefine('0', '1', 8, 1, {0xFF}),
+                 NvDefine('0', '2', 8, 2, {0x81, 0x81}),
+                 Text("X"),
+                 {0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02, 0x30, 0x32, 0x32},  // mid-line
+                 {0x0A, 0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02, 0x30, 0x31, 0x31, 0x00},
+                 {0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02, 0x30, 0x32, 0x32},
+                 {0x1C, 0x28, 0x45, 0x06, 0x00, 0x40, 0x02, 0x40, 0x31, 0x41, 0x30},
+                 {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x30},
+                 Text("A\n"),
+                 cut,
+                 Text("B\n"),
+                 {0x1C, 0x28, 0x45, 0x04, 0x00, 0x41, 0x02, 0x31, 0x31},
+                 cut});
+        session.Feed(stream.data(), stream.size());
+        EXPECT_EQ(state.NvWrites(), 5) << "two definitions, top, bottom, the events";
+    }
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "AUTO function 63 (not at the beginning of a line: ignored)"),
+              log.end());
+    EXPECT_EQ(replies, (Bytes{0x37, 0x3D, 0x30, 0x02, '0', '1', 0x31, 0x00, 0x00}));
+    ASSERT_EQ(receipts.size(), 2u);
+    const auto logos = [](const Receipt& r) {
+        std::vector<std::pair<int, int>> found;  // (height, align)
+        for (const ReceiptItem& item : r.items) {
+            if (item.kind == ReceiptItem::Kind::Logo)
+                found.emplace_back(item.logo.HeightDots(), item.align);
+        }
+        return found;
+    };
+    EXPECT_EQ(logos(receipts[0]), (std::vector<std::pair<int, int>>{{2, 2}})) << "bottom, right";
+    EXPECT_EQ(logos(receipts[1]), (std::vector<std::pair<int, int>>{{1, 1}}))
+        << "top centred; the bottom disabled in RAM";
+    EXPECT_EQ(receipts[1].items.front().kind, ReceiptItem::Kind::Logo) << "the top comes first";
+
+    PrinterState restarted({}, statePath);
+    ASSERT_TRUE(restarted.LoadFlash());
+    EXPECT_EQ(restarted.Auto().top, (AutoLogo{"01", 1, 0}));
+    EXPECT_EQ(restarted.Auto().bottom, (AutoLogo{"02", 2, 0}));
+    EXPECT_TRUE(restarted.AutoEnabled(false)) << "function 65 is not kept";
+    EXPECT_TRUE(restarted.TopDue()) << "power-on prints the top logo";
 }
 
 TEST(VirtualPrinter, OutOfRangeHeaderDisablesTheCommand) {

@@ -1,0 +1,78 @@
+// stampa-cli's automatic logos (nv top, nv bottom, nv auto) on the virtual
+// printer over the network and USB.
+#include "cli/cli_fixture.h"
+
+namespace stampa::cli_test {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(CliTest, AutomaticLogosSetShownAndCancelledBeforeTheirKeyGoes) {
+    for (const bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "usb" : "tcp");
+        const std::string out = dir.File(usb ? "usb-out" : "tcp-out");
+        VirtualPrinterProcess printer(
+            {usb ? "--usb" : "--tcp", usb ? dir.File("lp0") : "127.0.0.1:0", "--out", out});
+        ASSERT_TRUE(printer.Ready()) << printer.Output();
+        const std::string link = " --link " + (usb ? std::string("usb:0") : NetworkLink(printer));
+        ASSERT_EQ(Cli("download" + link + " --memory nv --yes a.bmp c.bmp").status, 0);
+        ASSERT_EQ(Cli("nv top 1 --align center" + link).status, 0);
+        const CliRun bottom = Cli("nv bottom 02 --align right --json" + link);
+        ASSERT_EQ(bottom.status, 0) << bottom.err;
+        const auto set = nlohmann::json::parse(bottom.out);
+        EXPECT_EQ(set["nvWrites"], 1);
+        EXPECT_EQ(set["top"],
+                  (nlohmann::json{
+                      {"key", "01"}, {"align", "center"}, {"lines", 0}, {"confirmed", true}}));
+        EXPECT_EQ(set["bottom"],
+                  (nlohmann::json{{"key", "02"}, {"align", "right"}, {"confirmed", true}}));
+        // The same again writes nothing; a key the printer lacks is refused.
+        const CliRun again = Cli("nv top 01 --align center --json" + link);
+        EXPECT_EQ(nlohmann::json::parse(again.out)["nvWrites"], 0) << again.out;
+        const CliRun missing = Cli("nv top 7" + link);
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_NE(missing.err.find("NV图形 07 不在打印机中"), std::string::npos) << missing.err;
+        // Two test prints: each ends with the bottom logo, the second begins with the top.
+        ASSERT_EQ(Cli("print --direct" + link + " c.bmp").status, 0);
+        ASSERT_EQ(Cli("print --direct" + link + " c.bmp").status, 0);
+        const CliRun shown = Cli("nv auto" + link);
+        EXPECT_EQ(shown.out, "top 01 center lines 0\nbottom 02 right\npower-on off\n");
+        // Deleting the top logo's key cancels that setting first.
+        const CliRun deleted = Cli("nv delete --logos 1 --yes" + link);
+        EXPECT_NE(deleted.err.find("已先取消顶部自动logo（NV图形 01）"), std::string::npos)
+            << deleted.err;
+        EXPECT_NE(Cli("nv auto --json" + link).out.find(R"("top":{"key":null)"), std::string::npos);
+        const std::string log = VirtualPrinterProcess::Journal(out);
+        EXPECT_EQ(Count(log, "AUTO TOP 01 centre n 0 (NV write"), 1u) << log;
+        EXPECT_EQ(Count(log, "AUTO BOTTOM 02 right\n"), 2u) << "before each cut";
+        EXPECT_EQ(Count(log, "AUTO TOP 01 centre\n"), 1u) << "at the second receipt's start";
+        EXPECT_LT(log.find("AUTO TOP CANCEL"), log.find("NV DELETE 01")) << log;
+    }
+}
+
+// A parallel printer cannot tell: the setting goes with a warning, is recorded
+// for the link, and the record has a delete of its key cancel it first.
+TEST_F(CliTest, AutomaticLogosWhereTheLinkCannotRead) {
+    VirtualPrinterProcess printer({"--lpt-sim", dir.File("lpt1.sim"), "--out", dir.File("out")});
+    ASSERT_TRUE(printer.Ready()) << printer.Output();
+    ASSERT_EQ(Cli("download --link parallel:LPT1 --memory nv --yes a.bmp c.bmp").status, 0);
+    const CliRun set = Cli("nv bottom 2 --align center --json --link parallel:LPT1");
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.err.find("无法确认"), std::string::npos) << set.err;
+    EXPECT_EQ(nlohmann::json::parse(set.out)["bottom"],
+              (nlohmann::json{{"key", "02"}, {"align", "center"}, {"confirmed", false}}));
+    EXPECT_NE(ReadText(dir.File("RP-820.nv.auto")).find("LPT1\tbottom\t02\tcenter\n"),
+              std::string::npos);
+    const CliRun deleted = Cli("nv delete --logos 2 --yes --link parallel:LPT1");
+    EXPECT_NE(deleted.err.find("已先取消底部自动logo（NV图形 02）"), std::string::npos)
+        << deleted.err;
+    EXPECT_EQ(Cli("nv auto --link parallel:LPT1").out, "top unknown\nbottom none (unconfirmed)\n");
+}
+
+}  // namespace
+}  // namespace stampa::cli_test
