@@ -1,6 +1,8 @@
 #include "common/bounded_file.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/messages.h"
 #include "common/text_format.h"
@@ -16,6 +18,13 @@ FileCheck CheckFileToRead(const std::string& path, std::uintmax_t maxBytes) {
         return FileCheck::NotRegular;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     return error || size > maxBytes ? FileCheck::TooLarge : FileCheck::Readable;
+}
+
+std::string ReadRecordText(const std::string& path, std::uintmax_t maxBytes) {
+    if (path.empty() || CheckFileToRead(path, maxBytes) != FileCheck::Readable)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string FileCheckRefusal(const std::string& path, FileCheck check, std::uintmax_t maxBytes) {

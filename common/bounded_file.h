@@ -16,6 +16,10 @@ enum class FileCheck { Readable, Missing, NotRegular, TooLarge };
 // Whether `path` (links followed) is a regular file of at most `maxBytes`.
 FileCheck CheckFileToRead(const std::string& path, std::uintmax_t maxBytes);
 
+// The whole text of a record file that passes the check for `maxBytes`; empty
+// for a missing, unreadable or refused one (a record's reader takes empty as none).
+std::string ReadRecordText(const std::string& path, std::uintmax_t maxBytes = kMaxRecordFileBytes);
+
 // The check's refusal, naming the file: "Stampa.ini: not a regular file", ...
 // Empty for Readable and Missing.
 std::string FileCheckRefusal(const std::string& path, FileCheck check, std::uintmax_t maxBytes);

@@ -1,8 +1,6 @@
 #include "logos/auto_logo_record.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -120,12 +118,7 @@ std::string AutoLogoFileName(const std::string& startDirectory, const std::strin
 }
 
 AutoLogoRecord LoadAutoLogoRecord(const std::string& startDirectory, const std::string& model) {
-    const std::string file = AutoLogoFileName(startDirectory, model);
-    if (file.empty() || CheckFileToRead(file, kMaxRecordFileBytes) != FileCheck::Readable)
-        return {};
-    std::ifstream in(file, std::ios::binary);
-    return AutoLogoRecord::Decode(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return AutoLogoRecord::Decode(ReadRecordText(AutoLogoFileName(startDirectory, model)));
 }
 
 RecordWrite UpdateAutoLogoRecord(const std::string& startDirectory, const std::string& model,

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "common/bounded_file.h"
@@ -88,14 +86,9 @@ std::string NvSentFileName(const std::string& startDirectory, const std::string&
 }
 
 NvSentRecord LoadNvSent(const std::string& startDirectory, const std::string& model) {
-    if (model.empty())
-        return {};
-    const std::string file = NvSentFileName(startDirectory, model);
-    if (CheckFileToRead(file, kMaxRecordFileBytes) != FileCheck::Readable)
-        return {};
-    std::ifstream in(file, std::ios::binary);
-    return NvSentRecord::Decode(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return model.empty()
+               ? NvSentRecord{}
+               : NvSentRecord::Decode(ReadRecordText(NvSentFileName(startDirectory, model)));
 }
 
 RecordWrite UpdateNvSent(const std::string& startDirectory, const std::string& model,

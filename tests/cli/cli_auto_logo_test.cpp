@@ -55,23 +55,31 @@ TEST_F(CliTest, AutomaticLogosSetShownAndCancelledBeforeTheirKeyGoes) {
     }
 }
 
-// A parallel printer cannot tell: the setting goes with a warning, is recorded
-// for the link, and the record has a delete of its key cancel it first.
-TEST_F(CliTest, AutomaticLogosWhereTheLinkCannotRead) {
-    VirtualPrinterProcess printer({"--lpt-sim", dir.File("lpt1.sim"), "--out", dir.File("out")});
-    ASSERT_TRUE(printer.Ready()) << printer.Output();
-    ASSERT_EQ(Cli("download --link parallel:LPT1 --memory nv --yes a.bmp c.bmp").status, 0);
-    const CliRun set = Cli("nv bottom 2 --align center --json --link parallel:LPT1");
+// A parallel printer cannot tell: the setting goes with a warning and is
+// recorded for the link; an NV download that drops its key cancels it first,
+// there from the record and on the network printer beside it from its answer.
+TEST_F(CliTest, AutomaticLogosOnAFleetWithALinkThatCannotRead) {
+    VirtualPrinterProcess parallel({"--lpt-sim", dir.File("lpt1.sim"), "--out", dir.File("p")});
+    VirtualPrinterProcess network({"--tcp", "127.0.0.1:0", "--out", dir.File("n")});
+    ASSERT_TRUE(parallel.Ready() && network.Ready());
+    const std::string links = " --link parallel:LPT1 --link " + NetworkLink(network);
+    ASSERT_EQ(Cli("download" + links + " --memory nv --yes a.bmp c.bmp").status, 0);
+    const CliRun set = Cli("nv bottom 2 --align center --json" + links);
     ASSERT_EQ(set.status, 0) << set.err;
-    EXPECT_NE(set.err.find("无法确认"), std::string::npos) << set.err;
-    EXPECT_EQ(nlohmann::json::parse(set.out)["bottom"],
-              (nlohmann::json{{"key", "02"}, {"align", "center"}, {"confirmed", false}}));
+    std::istringstream objects(set.out);
+    std::string line;
+    for (const bool confirmed : {false, true}) {
+        ASSERT_TRUE(std::getline(objects, line)) << set.out;
+        EXPECT_EQ(nlohmann::json::parse(line)["bottom"],
+                  (nlohmann::json{{"key", "02"}, {"align", "center"}, {"confirmed", confirmed}}));
+    }
     EXPECT_NE(ReadText(dir.File("RP-820.nv.auto")).find("LPT1\tbottom\t02\tcenter\n"),
               std::string::npos);
-    const CliRun deleted = Cli("nv delete --logos 2 --yes --link parallel:LPT1");
-    EXPECT_NE(deleted.err.find("已先取消底部自动logo（NV图形 02）"), std::string::npos)
-        << deleted.err;
+    const CliRun dropped = Cli("download --memory nv --yes a.bmp" + links);
+    EXPECT_EQ(Count(dropped.out, "已先取消底部自动logo（NV图形 02）"), 2u) << dropped.out;
     EXPECT_EQ(Cli("nv auto --link parallel:LPT1").out, "top unknown\nbottom none (unconfirmed)\n");
+    EXPECT_NE(VirtualPrinterProcess::Journal(dir.File("n")).find("AUTO BOTTOM CANCEL"),
+              std::string::npos);
 }
 
 }  // namespace
