@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/messages.h"
+#include "logos/auto_logo_record.h"
 #include "logos/nv_list.h"
 #include "logos/nv_sent.h"
 #include "logos/stored_list.h"
@@ -252,6 +253,24 @@ TEST(NvSentRecordFile, KeysSentOverOneLinkAreForgottenForTheOthers) {
         record.Encode() + "bad line\nLPT1\t03\t12\nLPT1\t3\t0000000000000001\n");
     EXPECT_EQ(read, record) << "unreadable lines are left out";
     EXPECT_EQ(read.Find("COM1", "02"), 0xFFFFFFFFFFFFFFFFULL);
+}
+
+// MODEL.nv.auto: what one link was set to comes back; damaged lines are left
+// out, so a part they named is unknown, never taken as set.
+TEST(AutoLogoRecordFile, SettingsPerLinkAndDamagedLinesLeftOut) {
+    AutoLogoRecord record;
+    record.Merge("COM1",
+                 {AutoLogoSetting{true, "01", LogoAlign::Center, 7}, AutoLogoSetting{}, true});
+    record.Merge("COM1", {std::nullopt, AutoLogoSetting{true, "A2", LogoAlign::Right, 0}, {}});
+    const AutoLogoRecord read = AutoLogoRecord::Decode(
+        record.Encode() +
+        "LPT1\ttop\t01\tmiddle\t0\nLPT1\tbottom\t0\tleft\nLPT1\ttop\t02\tleft\t256\n"
+        "LPT1\tpower-on\tyes\n\ttop\t01\tleft\t0\nUSB\ttop\t-\n");
+    EXPECT_EQ(read.Find("COM1"),
+              (KnownAutoLogos{AutoLogoSetting{true, "01", LogoAlign::Center, 7},
+                              AutoLogoSetting{true, "A2", LogoAlign::Right, 0}, true}));
+    EXPECT_EQ(read.Find("LPT1"), KnownAutoLogos{}) << "every LPT1 line is damaged";
+    EXPECT_EQ(read.Find("USB"), (KnownAutoLogos{AutoLogoSetting{}, std::nullopt, std::nullopt}));
 }
 
 }  // namespace
