@@ -24,6 +24,7 @@ STAMPA_LANG=en "$bin/stampa-screenshots" en photo.bmp mono.bmp chinese.bmp
 for page in config select preview download print; do
     cp "zh/page-$page.png" "$top/docs/images/page-$page.png"
 done
+cp zh/auto-logos.png "$top/docs/images/auto-logos.png"
 for page in config preview download; do
     cp "en/page-$page.png" "$top/docs/images/page-$page-en.png"
 done

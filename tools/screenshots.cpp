@@ -13,6 +13,7 @@
 
 #include "app/main_sheet.h"
 #include "app/qt_language.h"
+#include "pages/auto_logo_dialog.h"
 #include "pages/config_page.h"
 #include "pages/file_dialog.h"
 #include "pages/preview_page.h"
@@ -76,6 +77,11 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         sheet.grab().save(out + "/page-" + names[i] + ".png");
     }
+    // The print page's dialog of the automatic logos, as its button opens it.
+    stampa::CAutoLogoDialog autoLogos(session);
+    autoLogos.show();
+    QApplication::processEvents();
+    autoLogos.grab().save(out + "/auto-logos.png");
     stampa::SetFileDialog(nullptr);
     stampa::ShutDown(session);
     return 0;
