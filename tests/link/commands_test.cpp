@@ -163,7 +163,7 @@ TEST(CommandBuilders, AutomaticLogosAsTheReferencesGiveThem) {
         {"62 01 centre n 3", SetTopLogoCommand("01", LogoAlign::Center, 3),
          Bytes{0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02, 0x30, 0x31, 0x31, 0x03}},
         {"62 n 256", SetTopLogoCommand("01", LogoAlign::Left, 256), std::nullopt},
-        {"62 key 1Fh", SetTopLogoCommand("\x1F1", LogoAlign::Left, 0), std::nullopt},
+        {"62 key 1Fh", SetTopLogoCommand(std::string{0x1F, 0x31}, LogoAlign::Left, 0), std::nullopt},
         {"63 A2 right", SetBottomLogoCommand("A2", LogoAlign::Right),
          Bytes{0x1C, 0x28, 0x45, 0x05, 0x00, 0x3F, 0x02, 0x41, 0x32, 0x32}},
         {"63 key of one byte", SetBottomLogoCommand("7", LogoAlign::Left), std::nullopt},
