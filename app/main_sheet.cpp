@@ -138,7 +138,10 @@ void CMainSheet::ShowReport(const QString& text) {
                   LinkLost(session_) ? msg::kConnectionLostFormat : msg::kConnectedFormat,
                   session_.PrinterModel.c_str(), session_.PortName.c_str()))
             : QString();
-    connection_->setText(connection);
+    const std::string who =
+        session_.PortConfigured && session_.Identity ? IdentityText(*session_.Identity) : "";
+    connection_->setText(who.empty() ? connection
+                                     : connection + " — " + QString::fromStdString(who));
     status_->SetFullText(text == connection ? QString() : text);
 }
 

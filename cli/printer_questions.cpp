@@ -15,6 +15,7 @@
 #include "transfer/printer_queries.h"
 #include "workflows/memory_lists.h"
 #include "workflows/printer_answers.h"
+#include "workflows/printer_profiles.h"
 #include "workflows/startup.h"
 
 namespace stampa::cli {
@@ -93,6 +94,29 @@ int AskPrinter(const QueryOptions& o, const Question& ask) {
     return status;
 }
 
+// After the status: the printer's maker, model and firmware (GS I), the
+// profile they name, and a hint where the model's own profile is another.
+void TellWhoThePrinterIs(Session& session, bool json, Json& answers) {
+    IdentifyPrinter(session);
+    const PrinterIdentity& who = *session.Identity;
+    const PrinterProfile* matched = MatchProfile(ProgramProfiles(), who);
+    const auto field = [](const std::string& text) { return text.empty() ? Json() : Json(text); };
+    answers["maker"] = field(who.maker);
+    answers["model"] = field(who.model);
+    answers["firmware"] = field(who.firmware);
+    answers["profile"] = matched != nullptr ? Json(matched->id) : Json();
+    if (!json) {
+        for (const auto& [name, text] :
+             {std::pair{"maker", who.maker}, {"model", who.model}, {"firmware", who.firmware}})
+            std::printf("%s %s\n", name, text.empty() ? "unknown" : text.c_str());
+    }
+    if (const std::string offered = ProfileToOffer(session); !offered.empty())
+        std::fprintf(stderr, "stampa-cli: %s\n",
+                     FormatText(msg::kCliProfileHint, (who.maker + " " + who.model).c_str(),
+                                offered.c_str(), offered.c_str())
+                         .c_str());
+}
+
 }  // namespace
 
 int RunStatus(const QueryOptions& o) {
@@ -106,6 +130,7 @@ int RunStatus(const QueryOptions& o) {
         if (!o.json)
             std::printf("online %s\ncover %s\npaper %s\n", s.offline ? "no" : "yes",
                         s.coverOpen ? "open" : "closed", paper);
+        TellWhoThePrinterIs(session, o.json, answers);
         return result;
     });
 }

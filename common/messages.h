@@ -243,6 +243,10 @@
     X(kDeletedNvFormat, "已从打印机删除NV图形 %s", "Deleted NV graphics %s from the printer") \
     X(kDeletedAllNv, "已从打印机删除全部NV图形", "Deleted all NV graphics from the printer") \
     X(kDeleteNvButton, "删除NV图形", "Delete NV") \
+    /* Who the printer is (GS I) and the profile it names. */ \
+    X(kIdentityFirmwareFormat, ", 固件 %s", ", firmware %s") \
+    X(kPrinterIdentityFormat, "打印机: %s", "Printer: %s") \
+    X(kAskUseMatchedProfile, "打印机报告为 %s。\n使用打印机配置 %s（纸宽 %d 点）吗？\n（本次运行有效；在 Stampa.ini 中写 Profile= 可长期保留）", "The printer reports itself as %s.\nUse the printer profile %s (paper %d dots wide)?\n(For this run; Profile= in Stampa.ini keeps it.)") \
     /* Automatic logos: the printer prints an NV graphic on every receipt. */ \
     X(kAutoLogoGroup, "每张小票自动打印", "Printed on every receipt") \
     X(kAutoLogoButton, "每张小票自动打印…", "On every receipt…") \
@@ -311,6 +315,8 @@
     X(kCliNoCutNeedsDirect, "--no-cut goes with --direct (stored logos are printed without a cut)", SAME) \
     X(kCliBadAutoLogoKey, "nv top and nv bottom take an NV graphic's key (01, or its number 1..99, or two characters as listed), or --off", SAME) \
     X(kCliPowerOnTwice, "--at-power-on and --no-at-power-on exclude each other", SAME) \
+    X(kCliProfileHint, "the printer reports itself as %s, whose profile is %s: give --profile %s (or --profile auto)", SAME) \
+    X(kCliNoProfileMatched, "--profile auto: the printer did not name a known profile; the model's own is used", SAME) \
     X(kCliNoNearName, " (`stampa-cli profiles` lists the profiles)", SAME)
 
 // English's singular of the formats that count logos, used for exactly one

@@ -378,10 +378,32 @@ void CConfigPage::OnOk() {
     }
     ok_->setEnabled(false);
     RememberChoice();
-    Connect(session_, modelText_, SettingsFromControls());
+    const bool opened =
+        Connect(session_, modelText_, SettingsFromControls()) == LinkOpenResult::Opened;
     UpdateOkButton();
     statusLine_->clear();  // of the printer before, perhaps
     UpdateQueryButton();
+    if (opened)
+        ShowWhoThePrinterIs();
+}
+
+// The printer's maker, model and firmware where it tells them, and its
+// profile offered where the model's own is none or another.
+void CConfigPage::ShowWhoThePrinterIs() {
+    IdentifyPrinter(session_);
+    const std::string who = IdentityText(*session_.Identity);
+    if (who.empty())
+        return;
+    statusLine_->setText(
+        QString::fromStdString(FormatText(msg::kPrinterIdentityFormat, who.c_str())));
+    if (const std::string offered = ProfileToOffer(session_); !offered.empty()) {
+        const PrinterProfile* profile = ProgramProfiles().Find(offered);
+        const int dots = profile != nullptr ? profile->widthDots.value_or(0) : 0;
+        if (AskOkCancel(session_,
+                        FormatText(msg::kAskUseMatchedProfile, who.c_str(), offered.c_str(), dots)))
+            UseProfileForRun(session_, offered);
+    }
+    ReportOutcome(session_, std::string());  // the sheet's connection names the printer
 }
 
 }  // namespace stampa

@@ -84,6 +84,7 @@ class CConfigPage : public QWidget {
     QLabel* statusLine_ = nullptr;
     QLabel* paperWidth_ = nullptr;
     void ShowPaperWidth();
+    void ShowWhoThePrinterIs();
     void WarnOfUnknownProfiles() const;
 };
 

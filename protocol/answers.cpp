@@ -70,6 +70,20 @@ AnswerState ParseKeyBlock(const std::vector<unsigned char>& received, KeyBlock& 
     return AnswerState::Incomplete;
 }
 
+AnswerState ParseInfoText(const std::vector<unsigned char>& received, std::string& text) {
+    if (!received.empty() && received[0] != 0x5F)
+        return AnswerState::Malformed;
+    for (std::size_t i = 1; i < received.size(); ++i) {
+        if (received[i] == 0x00) {
+            text.assign(received.begin() + 1, received.begin() + static_cast<long>(i));
+            return AnswerState::Complete;
+        }
+        if (received[i] < 0x20 || received[i] > 0x7E || i > kMaxInfoText)
+            return AnswerState::Malformed;
+    }
+    return AnswerState::Incomplete;
+}
+
 namespace {
 
 constexpr unsigned char kAutoLogoM = 0x02;

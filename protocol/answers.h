@@ -43,6 +43,11 @@ struct KeyBlock {
 };
 AnswerState ParseKeyBlock(const std::vector<unsigned char>& received, KeyBlock& block);
 
+// The answer to GS I 65..67: 5Fh, printable ASCII (20h-7Eh), 00h; at most
+// kMaxInfoText characters. Anything else is Malformed: never shown.
+inline constexpr std::size_t kMaxInfoText = 80;
+AnswerState ParseInfoText(const std::vector<unsigned char>& received, std::string& text);
+
 // The answer to function 61 of FS ( E, the automatic top or bottom logo's
 // setting. Printers answer in one of two forms, both taken:
 //   bare:  02 kc1 kc2 a n (top) or 02 kc1 kc2 a (bottom);

@@ -211,6 +211,10 @@ bool KnownTrigger(unsigned char event) {
 
 }  // namespace
 
+Bytes PrinterInfoCommand(int n) {
+    return {GS, 'I', static_cast<unsigned char>(n)};
+}
+
 Bytes CancelAutoLogoCommand(AutoLogoPlace place) {
     return AutoLogoCommand(60, {static_cast<unsigned char>(place), 'C', 'L', 'R'});
 }

@@ -171,4 +171,27 @@ QueryResult QueryAutoLogoTriggers(PortHandleValue handle, std::vector<AutoLogoTr
         handle, [&triggers](const Received& r) { return ParseAutoLogoTriggers(r, triggers); });
 }
 
+QueryResult QueryInfoText(PortHandleValue handle, int n, std::string& text, int waitMs) {
+    if (const QueryResult asked = Ask(handle, PrinterInfoCommand(n));
+        asked != QueryResult::Answered) {
+        return asked;
+    }
+    return ReadAnswer(
+        handle, [&text](const Received& r) { return ParseInfoText(r, text); }, waitMs);
+}
+
+QueryResult QueryModelId(PortHandleValue handle, int& id, int waitMs) {
+    if (const QueryResult asked = Ask(handle, PrinterInfoCommand(kInfoModelId));
+        asked != QueryResult::Answered) {
+        return asked;
+    }
+    return ReadAnswer(
+        handle,
+        [&id](const Received& r) {
+            id = r[0];
+            return AnswerState::Complete;
+        },
+        waitMs);
+}
+
 }  // namespace stampa

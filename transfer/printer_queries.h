@@ -51,4 +51,9 @@ QueryResult QueryAutoLogo(PortHandleValue handle, AutoLogoPlace place, AutoLogoS
 // The extended settings (block form only).
 QueryResult QueryAutoLogoTriggers(PortHandleValue handle, std::vector<AutoLogoTrigger>& triggers);
 
+// GS I: a text (65 firmware, 66 maker, 67 model name), and the model ID byte (1).
+QueryResult QueryInfoText(PortHandleValue handle, int n, std::string& text,
+                          int waitMs = kAnswerWaitMs);
+QueryResult QueryModelId(PortHandleValue handle, int& id, int waitMs = kAnswerWaitMs);
+
 }  // namespace stampa

@@ -25,6 +25,7 @@
 #include "link/link_state.h"
 #include "logos/logo_store.h"
 #include "transfer/download_worker.h"
+#include "transfer/printer_identity.h"
 
 namespace stampa {
 
@@ -90,6 +91,10 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // link can be opened again as it was. Written and read on the
     // user-interface thread.
     std::optional<LinkSettings> ConnectedLink;
+    // Who the printer on the open link said it is (GS I), where it was asked;
+    // nullopt: not asked on this connection. Written and read on the
+    // user-interface thread.
+    std::optional<PrinterIdentity> Identity;
 
     DownloadWorker& Worker() { return worker_; }
 

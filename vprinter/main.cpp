@@ -96,6 +96,8 @@ bool UseProfile(const std::string& id, vprinter::PrinterOptions& printer) {
     if (p->widthDots)
         printer.paperWidth = *p->widthDots;
     printer.noGraphics = p->graphics == false;
+    printer.maker = p->vendor;
+    printer.modelName = p->name;
     return true;
 }
 
@@ -131,7 +133,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 4096));
     std::string profile;
     cli.add_option("--profile", profile,
-                   "A printer profile (stampa-cli profiles): its paper width; no GS ( L where it "
+                   "A printer profile (stampa-cli profiles): its paper width, its maker and name "
+                   "(GS I); no GS ( L where it "
                    "has no NV graphics");
     cli.add_flag("--no-status", options.printer.noStatus, "Never answer a question");
     cli.add_flag("--paper-out", options.printer.paperOut, "Report the paper end");

@@ -70,7 +70,6 @@ int GsLength(std::uint8_t c) {
         case 'h':
         case 'w':
         case 'a':
-        case 'I':
         case 'b':
         case 'r':
             return 3;
@@ -417,6 +416,8 @@ std::size_t Session::StepGs() {
             return RasterImage();
         case '!':
             return CharacterSize();
+        case 'I':
+            return PrinterInfo();
         default:
             if (const int length = GsLength(c)) {
                 return Skip(static_cast<std::size_t>(length),
@@ -582,6 +583,36 @@ std::size_t Session::Justification() {
     if (n >= 0 && n <= 2)
         align_ = n;
     Log("ESC a " + Num(At(2)));
+    return 3;
+}
+
+// GS I n: 1, 2, 3 (49..51) the model, type and version ID bytes; 65..68 the
+// firmware, maker, model name and serial number as 5Fh, the text, 00h.
+std::size_t Session::PrinterInfo() {
+    if (!Have(3))
+        return 0;
+    const int n = At(2);
+    const PrinterOptions& o = state_.Options();
+    Log("GS I " + Num(n));
+    const std::string* text = n == 65   ? &o.firmware
+                              : n == 66 ? &o.maker
+                              : n == 67 ? &o.modelName
+                              : n == 68 ? &o.serialNumber
+                                        : nullptr;
+    if (text != nullptr) {
+        std::vector<std::uint8_t> answer{0x5F};
+        answer.insert(answer.end(), text->begin(), text->end());
+        answer.push_back(0x00);
+        Answer(answer);
+    } else if (n == 1 || n == 49) {
+        Answer({o.modelId});
+    } else if (n == 2 || n == 50) {
+        Answer({0x02});  // type: multi-byte characters none, autocutter present
+    } else if (n == 3 || n == 51) {
+        Answer({0x10});
+    } else {
+        Log("  (no such information, not answered)");
+    }
     return 3;
 }
 

@@ -29,6 +29,13 @@ struct PrinterOptions {
     bool offline = false;           // reports itself offline
     long long nvCapacity = 262144;  // bytes of NV graphics it can hold
     bool noGraphics = false;        // has no GS ( L / GS 8 L: refused and logged
+    // Who it says it is (GS I): maker (66), model name (67), firmware (65),
+    // serial number (68) and the model ID byte (1).
+    std::string maker = "Stampa";
+    std::string modelName = "Virtual Printer";
+    std::string firmware = "1.00";
+    std::string serialNumber = "VP0000001";
+    std::uint8_t modelId = 0x20;
 };
 
 class PrinterState {
@@ -114,6 +121,7 @@ class Session {
     std::size_t PrintModes();                                    // ESC !
     std::size_t CharacterSize();                                 // GS !
     std::size_t Justification();                                 // ESC a
+    std::size_t PrinterInfo();                                   // GS I
     std::size_t AutoLogoCommand();                               // FS ( E
     void AutoLogoFunction(int fn, std::size_t at, std::size_t parameters);
     void AnswerAutoLogo(int c);

@@ -12,6 +12,7 @@
 #include "logos/stored_list.h"
 #include "transfer/nv_rows.h"
 #include "transfer/session.h"
+#include "workflows/printer_answers.h"
 #include "workflows/printer_profiles.h"
 #include "workflows/startup.h"
 
@@ -28,15 +29,29 @@ std::string WhyItFailed(const LinkError& error) {
 
 namespace {
 
+// stampa-cli's --profile auto: the profile the printer's identity names, or
+// the model's own (said) where it names none.
+void TakeTheProfileThePrinterNames(Session& session) {
+    IdentifyPrinter(session);
+    const ProfileDatabase profiles = ProgramProfiles();
+    const PrinterProfile* matched = MatchProfile(profiles, *session.Identity);
+    session.PaperProfile = matched != nullptr ? matched->id : std::string();
+    if (matched == nullptr)
+        ShowPlain(session, msg::kCliNoProfileMatched);
+}
+
 void Publish(Session& session, const std::string& model, const LinkSettings& settings,
              PortHandleValue handle) {
     session.PortHandle = handle;
     session.ConnectedLink = settings;
     session.PortKind = settings.kind;
     session.PortConfigured = true;
+    session.Identity.reset();  // asked again where the page or the command wants it
     session.PrinterModel = model;
-    UseModelPaper(session);
     session.PortName = LinkPortName(settings);
+    if (session.PaperProfile == kAutoProfile)
+        TakeTheProfileThePrinterNames(session);
+    UseModelPaper(session);
     session.PortBaudRate = settings.kind == kSerialLink ? settings.baud : 0;
     ReloadStoredFlashLogos(session);
     ReloadNvLogos(session);

@@ -7,6 +7,9 @@
 #include "link/port.h"
 #include "transfer/nv_rows.h"
 #include "transfer/session.h"
+#include "workflows/config_file.h"
+#include "workflows/connect.h"
+#include "workflows/printer_profiles.h"
 
 namespace stampa {
 
@@ -86,6 +89,27 @@ QueryResult RefreshPrinterNvKeys(Session& session) {
         session.SetPrinterNvKeys(std::nullopt);
     }
     return result;
+}
+
+void IdentifyPrinter(Session& session) {
+    session.Identity = CanAskPrinter(session) ? AskIdentity(session.PortHandle) : PrinterIdentity{};
+}
+
+std::string ProfileToOffer(const Session& session) {
+    if (!session.Identity)
+        return {};
+    const ProfileDatabase profiles = ProgramProfiles();
+    const PrinterProfile* matched = MatchProfile(profiles, *session.Identity);
+    if (matched == nullptr)
+        return {};
+    const ModelPaper paper = PaperOfModel(profiles, ReadWorkingConfiguration(),
+                                          session.PrinterModel, session.PaperProfile);
+    return paper.profile == matched->id ? std::string() : matched->id;
+}
+
+void UseProfileForRun(Session& session, const std::string& id) {
+    session.PaperProfile = id;
+    UseModelPaper(session);
 }
 
 }  // namespace stampa

@@ -31,4 +31,14 @@ QueryResult RefreshNvCapacity(Session& session);
 // NV list file stands for them again.
 QueryResult RefreshPrinterNvKeys(Session& session);
 
+// Asks who the printer is, where the link reads, and keeps it (Identity).
+void IdentifyPrinter(Session& session);
+
+// The profile to offer for this printer: the one its identity matches, where
+// the model's own profile is none or another. Empty: nothing to offer.
+std::string ProfileToOffer(const Session& session);
+
+// The profile `id` for the paper's checks from now on, for this run.
+void UseProfileForRun(Session& session, const std::string& id);
+
 }  // namespace stampa

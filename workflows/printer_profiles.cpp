@@ -63,7 +63,8 @@ ModelPaper PaperOfModel(const ProfileDatabase& database, const Configuration& co
             break;
         }
     }
-    std::string id = profileId;
+    const std::string given = profileId == kAutoProfile ? std::string() : profileId;
+    std::string id = given;
     if (id.empty())
         id = entry != nullptr && !entry->profile.empty() ? entry->profile : model;
     ModelPaper paper;
@@ -74,7 +75,7 @@ ModelPaper PaperOfModel(const ProfileDatabase& database, const Configuration& co
         paper.widthMm = p->widthMm;
     }
     paper.cutter = entry == nullptr || entry->cutter;
-    if (profileId.empty() && entry != nullptr && entry->width > 1)
+    if (given.empty() && entry != nullptr && entry->width > 1)
         paper.dots = entry->width;  // Stampa.ini's Width= names the paper actually loaded
     return paper;
 }
@@ -97,7 +98,7 @@ std::optional<UnknownName> UnknownModel(const ProfileDatabase& database,
 
 std::optional<UnknownName> UnknownProfile(const ProfileDatabase& database,
                                           const std::string& profileId) {
-    if (profileId.empty() || database.Find(profileId) != nullptr)
+    if (profileId.empty() || profileId == kAutoProfile || database.Find(profileId) != nullptr)
         return std::nullopt;
     return UnknownName{profileId, Nearest(profileId, ProfileIds(database))};
 }
@@ -110,6 +111,35 @@ std::vector<std::string> ModelsWithUnknownProfiles(const ProfileDatabase& databa
             models.push_back(m.name + ": " + m.profile);
     }
     return models;
+}
+
+namespace {
+
+std::string Folded(const std::string& text) {
+    std::string folded;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t')
+            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return folded;
+}
+
+}  // namespace
+
+const PrinterProfile* MatchProfile(const ProfileDatabase& database,
+                                   const PrinterIdentity& identity) {
+    const std::string model = Folded(identity.model);
+    if (model.empty())
+        return nullptr;
+    const PrinterProfile* best = nullptr;
+    for (const PrinterProfile& p : database.profiles) {
+        if (Folded(p.name) != model && Folded(p.id) != model)
+            continue;
+        if (Folded(p.vendor) == Folded(identity.maker))
+            return &p;
+        best = best == nullptr ? &p : best;
+    }
+    return best;
 }
 
 }  // namespace stampa

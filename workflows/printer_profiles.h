@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "common/printer_profiles.h"
+#include "transfer/printer_identity.h"
 #include "workflows/config_file.h"
 
 namespace stampa {
+
+// stampa-cli's --profile auto: the profile the printer's identity names
+// (MatchProfile below), taken on connecting; until then the model's own.
+inline constexpr const char* kAutoProfile = "auto";
 
 // What a model's paper and printer allow, as far as known.
 struct ModelPaper {
@@ -48,5 +53,11 @@ std::optional<UnknownName> UnknownProfile(const ProfileDatabase& database,
 // `database`, each as "MODEL: PROFILE", in the file's order.
 std::vector<std::string> ModelsWithUnknownProfiles(const ProfileDatabase& database,
                                                    const Configuration& configuration);
+
+// The profile a printer's identity names: its model name equal to a
+// profile's name or id, case and spaces ignored; of several, the one whose
+// vendor is the maker. nullptr: none.
+const PrinterProfile* MatchProfile(const ProfileDatabase& database,
+                                   const PrinterIdentity& identity);
 
 }  // namespace stampa

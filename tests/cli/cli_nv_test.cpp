@@ -128,8 +128,9 @@ TEST_F(CliTest, TwoProcessesInOneFolderKeepEachOthersRecord) {
 
 TEST_F(CliTest, QuestionsOverEveryLinkThatCanRead) {
     std::filesystem::create_directories(dir.File("config/stampa/ports"));
-    const std::vector<std::string> flags = {"--paper-near-end", "--cover-open", "--nv-capacity",
-                                            "5000"};
+    const std::vector<std::string> flags = {
+        "--paper-near-end", "--cover-open", "--nv-capacity", "5000", "--profile", "TM-T88V"};
+    WriteFileBytes(dir.File("wide.bmp"), Bmp1(540, 8, [](int x, int) { return x % 2 == 0; }));
     const std::vector<std::vector<std::string>> printers = {
         {"--usb", dir.File("lp0")},
         {"--serial", dir.File("config/stampa/ports/com1")},
@@ -147,7 +148,17 @@ TEST_F(CliTest, QuestionsOverEveryLinkThatCanRead) {
                                      : " --link " + NetworkLink(printer);
         const CliRun status = Cli("status" + link);
         EXPECT_EQ(status.status, 0) << status.err;
-        EXPECT_EQ(status.out, "online yes\ncover open\npaper near-end\n");
+        EXPECT_EQ(status.out,
+                  "online yes\ncover open\npaper near-end\nmaker Epson\nmodel "
+                  "TM-T88V\nfirmware 1.00\n");
+        EXPECT_NE(status.err.find("give --profile TM-T88V (or --profile auto)"), std::string::npos)
+            << status.err;
+        // --profile auto takes the printer's own paper: 540 dots pass RP-820's 576, not its 512.
+        EXPECT_EQ(Cli("download" + link +
+                      " --memory nv --yes --strict-width --profile auto "
+                      "wide.bmp")
+                      .status,
+                  1);
         ASSERT_EQ(Cli("download" + link + " --memory nv --yes a.bmp").status, 0);
         EXPECT_EQ(Cli("nv capacity" + link).out, "total 5000\nfree 4900\n") << "40 x 20: 100 bytes";
         EXPECT_EQ(Cli("nv list" + link).out, "01\ta.bmp\n");

@@ -1,7 +1,7 @@
 // The printer's answers come from a device anyone could be: the decoders on
 // raw bytes, then every question — status, NV capacity and free capacity, the
-// key list in blocks with its ACK/NAK/CAN answers — against a peer that
-// answers each write with the next piece of the input. No input may make a
+// key list in blocks with its ACK/NAK/CAN answers, who the printer is (GS I) —
+// against a peer that answers each write with the next piece of the input. No input may make a
 // question read past its buffer, write without end or wait past its bound.
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "link/port.h"
 #include "link/transport.h"
 #include "protocol/answers.h"
+#include "transfer/printer_identity.h"
 #include "transfer/printer_queries.h"
 
 namespace {
@@ -75,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stampa::ParseCapacityAnswer(raw, stampa::kCapacityAnswerId, bytes);
     stampa::KeyBlock block;
     stampa::ParseKeyBlock(raw, block);
+    std::string info;
+    if (stampa::ParseInfoText(raw, info) == stampa::AnswerState::Complete &&
+        (info.size() > stampa::kMaxInfoText ||
+         std::any_of(info.begin(), info.end(), [](char c) { return c < 0x20 || c > 0x7E; })))
+        std::abort();  // only printable ASCII of at most 80 is ever shown
     for (const unsigned char byte : raw)
         stampa::IsStatusByte(byte);
 
@@ -91,8 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();  // only keys of two printable bytes are taken
         }
     }
+    const stampa::PrinterIdentity who = stampa::AskIdentity(kHandle);
+    for (const std::string* text : {&who.maker, &who.model, &who.firmware}) {
+        if (text->size() > stampa::kMaxInfoText)
+            std::abort();
+    }
     stampa::PortClose(kHandle);
-    if (std::chrono::steady_clock::now() - started > std::chrono::milliseconds(4 * 2500))
-        std::abort();  // four questions, each bounded by its wait
+    if (std::chrono::steady_clock::now() - started > std::chrono::milliseconds(8 * 2500))
+        std::abort();  // eight questions, each bounded by its wait
     return 0;
 }

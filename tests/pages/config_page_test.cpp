@@ -154,7 +154,8 @@ TEST_F(ConfigPageTest, UsbListShowsThePresentDevicesAndOkOpensTheChosenOne) {
     EXPECT_EQ(session.PortKind, kUsbLink);
     EXPECT_TRUE(session.PortConfigured);
     EXPECT_EQ(session.PortName, "QZUSB-2");
-    EXPECT_EQ(lp2.WaitFor(3), (std::vector<unsigned char>{0x0A, 0x1B, 0x40}));
+    // The link test, then who the printer is: a device that does not answer is asked once.
+    EXPECT_EQ(lp2.WaitFor(6), (std::vector<unsigned char>{0x0A, 0x1B, 0x40, 0x1D, 0x49, 66}));
     EXPECT_TRUE(lp0.Received().empty());
 }
 
@@ -184,13 +185,16 @@ TEST_F(ConfigPageTest, NoUsbDeviceMeansNoLink) {
     EXPECT_FALSE(session.PortConfigured);
 }
 
-TEST_F(ConfigPageTest, OkOnTheSerialLinkSendsStatusRequestAndLineFeedOnly) {
+TEST_F(ConfigPageTest, OkOnTheSerialLinkSendsTheLinkTestThenAsksWhoThePrinterIs) {
     auto printer = Printer({"--serial", dir.File("config/stampa/ports/com1")});
     page.Initialize();
     Ok();
     ASSERT_TRUE(session.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
     EXPECT_EQ(session.PortName, "COM1");
-    EXPECT_EQ(Captured(4), (std::vector<unsigned char>{0x1D, 0x72, 0x01, 0x0A}));
+    EXPECT_EQ(Captured(16),
+              (std::vector<unsigned char>{0x1D, 0x72, 0x01, 0x0A, 0x1D, 0x49, 66, 0x1D, 0x49, 67,
+                                          0x1D, 0x49, 65, 0x1D, 0x49, 1}));
+    EXPECT_EQ(page.StatusLine(), "打印机: Stampa Virtual Printer, 固件 1.00");
 }
 
 TEST_F(ConfigPageTest, SilentSerialPrinterFailsWithTheConnectionMessage) {
@@ -216,7 +220,7 @@ TEST_F(ConfigPageTest, OkOnTheParallelLinkSendsLineFeedThenInitialize) {
     Ok();
     ASSERT_TRUE(session.PortConfigured);
     EXPECT_EQ(session.PortName, "LPT1");
-    EXPECT_EQ(Captured(3), (std::vector<unsigned char>{0x0A, 0x1B, 0x40}));
+    EXPECT_EQ(Captured(3), (std::vector<unsigned char>{0x0A, 0x1B, 0x40})) << "it cannot read";
 }
 
 TEST_F(ConfigPageTest, NetworkLinkFromTheConfigurationFileEvenForAModelWithoutUsb) {
@@ -235,7 +239,8 @@ TEST_F(ConfigPageTest, NetworkLinkFromTheConfigurationFileEvenForAModelWithoutUs
     Ok();
     ASSERT_TRUE(session.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
     EXPECT_EQ(session.PortName, "127.0.0.1:" + port);
-    EXPECT_EQ(Captured(3), (std::vector<unsigned char>{0x0A, 0x1B, 0x40}));
+    EXPECT_EQ(Captured(15), (std::vector<unsigned char>{0x0A, 0x1B, 0x40, 0x1D, 0x49, 66, 0x1D,
+                                                        0x49, 67, 0x1D, 0x49, 65, 0x1D, 0x49, 1}));
 
     // Nobody at the address: the usual failure, and no link stays open.
     Find<QLineEdit>(&page, 1092)->setText("1");

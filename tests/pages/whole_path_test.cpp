@@ -136,7 +136,8 @@ TEST_F(WholePath, ConnectPickConvertDownloadPrintExitAndStartAgain) {
     int highest = 0;
     QObject::connect(download.Progress(), &QProgressBar::valueChanged,
                      [&](int v) { highest = std::max(highest, v); });
-    EXPECT_EQ(sheet.ConnectionText(), "已连接: RP-820, QZUSB-0");
+    EXPECT_EQ(sheet.ConnectionText(),
+              "已连接: RP-820, QZUSB-0 — Stampa Virtual Printer, 固件 1.00");
     EXPECT_EQ(sheet.StatusText(), "");
     Find<QPushButton>(&download, 1026)->click();
     ASSERT_TRUE(WaitForDownload(app.CurrentSession(), std::chrono::seconds(30)));
@@ -156,7 +157,8 @@ TEST_F(WholePath, ConnectPickConvertDownloadPrintExitAndStartAgain) {
     Find<QPushButton>(&print, 1033)->click();
     EXPECT_EQ(op.Texts(), std::vector<std::string>{"下载所选位图到FLASH.\n继续吗?"});
     EXPECT_EQ(sheet.StatusText(), "已打印 2 个位图");
-    EXPECT_EQ(sheet.ConnectionText(), "已连接: RP-820, QZUSB-0") << "kept at the left";
+    EXPECT_EQ(sheet.ConnectionText(), "已连接: RP-820, QZUSB-0 — Stampa Virtual Printer, 固件 1.00")
+        << "kept at the left";
 
     ASSERT_TRUE(test::VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.png")));
     const std::string log = ReadText(dir.File("out/receipt-0001.txt"));
@@ -254,6 +256,26 @@ TEST_F(WholePath, NvGraphicsDownloadPrintAndDeleteFromThePages) {
     Find<QRadioButton>(again.Sheet()->PrintPage(), 1049)->click();
     EXPECT_EQ(Column(again.Sheet()->PrintPage()->List(), 1), (QStringList{"a.bmp", "c.bmp"}));
     again.ShutDown();
+}
+
+// A printer that names its model (GS I) under a model without a profile: the
+// page shows who it is and offers the profile, which sets the paper's width.
+TEST_F(WholePath, APrinterThatNamesItsModelIsOfferedItsProfile) {
+    StartPrinter({"--profile", "TM-T88V"});
+    std::ofstream(dir.File("Stampa.ini")) << "[Common]\nNumber=1\n[Pos1]\nName=Shop\n";
+    CStampaApp app;
+    StartAndConnect(app);
+    const Session& session = app.CurrentSession();
+    EXPECT_EQ(op.Texts(),
+              (std::vector<std::string>{
+                  "打印机报告为 Epson TM-T88V, 固件 1.00。\n使用打印机配置 TM-T88V（纸宽 512 "
+                  "点）吗？\n（本次运行有效；在 Stampa.ini 中写 Profile= 可长期保留）"}));
+    EXPECT_EQ(session.PaperDots, 512);
+    EXPECT_EQ(app.Sheet()->ConfigPage()->StatusLine(), "打印机: Epson TM-T88V, 固件 1.00");
+    EXPECT_NE(app.Sheet()->ConnectionText().toStdString().find("— Epson TM-T88V"),
+              std::string::npos)
+        << app.Sheet()->ConnectionText().toStdString();
+    app.ShutDown();
 }
 
 // The print page's automatic logos: the top logo centred and the bottom logo

@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "protocol/commands.h"
 #include "support/fake_transport.h"
+#include "transfer/printer_identity.h"
 #include "transfer/session.h"
 #include "workflows/printer_answers.h"
 
@@ -61,6 +62,39 @@ TEST(PrinterAnswers, CapacityAnswersBelongToTheirQuestion) {
         EXPECT_TRUE(IsStatusByte(byte)) << int{byte};
     for (unsigned char byte : {0x00, 0x01, 0x02, 0x10, 0x80, 0x81, 0x13, 0x92})
         EXPECT_FALSE(IsStatusByte(byte)) << int{byte};
+}
+
+// GS I's texts: only 5Fh, printable ASCII of at most 80 and the NUL are taken.
+TEST(PrinterAnswers, PrinterInfoTexts) {
+    const auto info = [](const std::string& text, bool nul = true) {
+        Received r{0x5F};
+        r.insert(r.end(), text.begin(), text.end());
+        if (nul)
+            r.push_back(0x00);
+        return r;
+    };
+    const struct {
+        const char* what;
+        Received bytes;
+        AnswerState state;
+    } cases[] = {
+        {"maker", info("EPSON"), AnswerState::Complete},
+        {"empty", info(""), AnswerState::Complete},
+        {"eighty", info(std::string(80, 'x')), AnswerState::Complete},
+        {"missing NUL", info("TM", false), AnswerState::Incomplete},
+        {"eighty-one", info(std::string(81, 'x')), AnswerState::Malformed},
+        {"non-ASCII", info("T\xC3\xA9"), AnswerState::Malformed},
+        {"control byte", info("T\n"), AnswerState::Malformed},
+        {"no header", {'T', 'M', 0x00}, AnswerState::Malformed},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        EXPECT_EQ(ParseInfoText(c.bytes, text), c.state) << c.what;
+        if (c.state == AnswerState::Complete)
+            EXPECT_EQ(Received(text.begin(), text.end()),
+                      Received(c.bytes.begin() + 1, c.bytes.end() - 1))
+                << c.what;
+    }
 }
 
 // Function 61's answer in both forms: valid, cut short, out of range.
@@ -210,6 +244,10 @@ TEST_F(PrinterQueriesTest, SilenceAndLinksThatCannotRead) {
     EXPECT_EQ(QueryStatus(session.PortHandle, status), QueryResult::NoAnswer);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     EXPECT_EQ(PrinterStatusLine(session), "打印机没有应答");
+    // A printer silent on who it is is asked once, and stays unknown.
+    const std::size_t asked = printer->Writes().size();
+    EXPECT_FALSE(AskIdentity(session.PortHandle, 100).Known());
+    EXPECT_EQ(printer->Writes().size(), asked + 1);
 
     auto parallel = test::ConnectFake(session, kParallelLink, 77);
     EXPECT_EQ(QueryStatus(session.PortHandle, status), QueryResult::CannotRead);

@@ -79,6 +79,31 @@ TEST(PrinterProfiles, TheModelsPaper) {
     }
 }
 
+// A printer's identity to a profile: name or id, case and spaces ignored; of
+// several, the maker's; none rather than a guess.
+TEST(PrinterProfiles, TheProfileAPrinterNames) {
+    ProfileDatabase db;
+    db.profiles = {{.id = "TM-T88V", .vendor = "Epson", .name = "TM-T88V"},
+                   {.id = "Other-T88V", .vendor = "Other", .name = "TM-T88V"},
+                   {.id = "CT-S651", .vendor = "Citizen", .name = "CT-S651"}};
+    const struct {
+        PrinterIdentity who;
+        const char* profile;  // nullptr: none
+    } cases[] = {
+        {{.maker = "EPSON", .model = "TM-T88V"}, "TM-T88V"},
+        {{.maker = "other", .model = "tm-t88v"}, "Other-T88V"},
+        {{.maker = "Nobody", .model = "TM T88V"}, nullptr},
+        {{.maker = "", .model = "ct-s651 "}, "CT-S651"},
+        {{.maker = "Citizen", .model = "TM-T88"}, nullptr},
+        {{.maker = "Epson", .model = ""}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const PrinterProfile* matched = MatchProfile(db, c.who);
+        EXPECT_EQ(matched ? matched->id : std::string("none"), c.profile ? c.profile : "none")
+            << c.who.maker << " " << c.who.model;
+    }
+}
+
 TEST(PaperWidth, WiderLogosAtTheirPrintedWidth) {
     LogoStore store;
     std::vector<LogoEntry> logos(2);
