@@ -76,6 +76,14 @@ struct AutoLogoOptions {
     bool json = false;
 };
 
+// discover: network printers in a range of addresses, or a serial printer's settings.
+struct DiscoverOptions {
+    std::string range;         // --scan: A.B.C.D/N
+    int port = 9100;           // --port
+    std::string serialPort;    // --serial: as --link serial: takes it
+    bool json = false;
+};
+
 // A question to one printer.
 struct QueryOptions {
     LinkSettings link;
@@ -93,6 +101,8 @@ int RunDownload(const DownloadOptions& options);
 int RunPrint(const PrintOptions& options);
 int RunNvDelete(const NvDeleteOptions& options);
 int RunAutoLogo(const AutoLogoOptions& options);
+int RunDiscoverNetwork(const DiscoverOptions& options);
+int RunDiscoverSerial(const DiscoverOptions& options);
 int RunList(const std::string& model, bool json = false);
 int RunStatus(const QueryOptions& options);
 int RunNvCapacity(const QueryOptions& options);

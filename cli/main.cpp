@@ -364,6 +364,21 @@ int main(int argc, char** argv) {
     AutoLogoCommands autoLogoCommands;
     AddAutoLogoCommands(nvCmd, autoLogo, linkTexts, autoLogoCommands);
 
+    stampa::cli::DiscoverOptions discover;
+    auto* discoverCmd = app.add_subcommand(
+        "discover", "Find printers: on the network (--scan) or a serial printer's settings");
+    auto* scanOption = discoverCmd->add_option(
+        "--scan", discover.range,
+        "IPv4 addresses A.B.C.D/N (at most a /22): every printer that answers the status "
+        "question on --port, with its maker and model");
+    discoverCmd->add_option("--port", discover.port, "The port asked (default 9100)")
+        ->check(CLI::Range(1, 65535));
+    discoverCmd
+        ->add_option("--serial", discover.serialPort,
+                     "Probe a serial port (COM1, or a device) for the printer's rate and handshake")
+        ->excludes(scanOption);
+    discoverCmd->add_flag("--json", discover.json, "One JSON object per printer on stdout");
+
     std::string listModel;
     auto* listCmd = app.add_subcommand(
         "list", "What is known to be stored in FLASH and NV graphics for a model");
@@ -419,6 +434,15 @@ int main(int argc, char** argv) {
         return stampa::cli::RunPorts(portsJson);
     if (*profilesCmd)
         return stampa::cli::RunProfiles();
+    if (*discoverCmd) {
+        if (!discover.serialPort.empty())
+            return stampa::cli::RunDiscoverSerial(discover);
+        if (discover.range.empty()) {
+            std::fprintf(stderr, "stampa-cli: %s\n", stampa::msg::kCliDiscoverNeedsOne);
+            return kUsage;
+        }
+        return stampa::cli::RunDiscoverNetwork(discover);
+    }
 
     std::vector<stampa::LinkSettings> links;
     for (const std::string& text : linkTexts) {

@@ -247,6 +247,24 @@
     X(kIdentityFirmwareFormat, ", 固件 %s", ", firmware %s") \
     X(kPrinterIdentityFormat, "打印机: %s", "Printer: %s") \
     X(kAskUseMatchedProfile, "打印机报告为 %s。\n使用打印机配置 %s（纸宽 %d 点）吗？\n（本次运行有效；在 Stampa.ini 中写 Profile= 可长期保留）", "The printer reports itself as %s.\nUse the printer profile %s (paper %d dots wide)?\n(For this run; Profile= in Stampa.ini keeps it.)") \
+    X(kDetectSerialButton, "自动检测", "Detect") \
+    X(kSerialProbeTitle, "正在检测打印机的串口设置…", "Detecting the printer's serial settings…") \
+    X(kSerialProbeFoundFormat, "找到打印机：%d 波特，%s（按确定连接）", "Printer found: %d baud, %s (press OK to connect)") \
+    X(kFindPrintersButton, "查找…", "Find…") \
+    X(kFindPrintersTitle, "查找网络打印机", "Find network printers") \
+    X(kFindRangeLabel, "地址范围:", "Addresses:") \
+    X(kFindStart, "查找", "Search") \
+    X(kFindCancel, "取消", "Cancel") \
+    X(kFindUse, "使用", "Use") \
+    X(kFindColumnAddress, "地址", "Address") \
+    X(kFindColumnMaker, "厂商", "Maker") \
+    X(kFindColumnModel, "型号", "Model") \
+    X(kFindColumnProfile, "配置", "Profile") \
+    X(kFindColumnState, "状态", "State") \
+    X(kFindFoundFormat, "找到 %d 台打印机（共查 %d 个地址）", "%d printers found among %d addresses") \
+    X(kSerialProbeNothing, "%s：没有找到应答的打印机（已试所有速率和流控）", "%s: no printer answered at any rate and handshake tried") \
+    X(kScanRangeMalformed, "%s：不是IPv4地址或网段（如 192.168.1.0/24）", "%s: not an IPv4 address or network (like 192.168.1.0/24)") \
+    X(kScanRangeTooLarge, "%s：网段太大，最多扫描 /22（1024 个地址）", "%s: too large a network; at most a /22 (1024 addresses) is scanned") \
     /* Automatic logos: the printer prints an NV graphic on every receipt. */ \
     X(kAutoLogoGroup, "每张小票自动打印", "Printed on every receipt") \
     X(kAutoLogoButton, "每张小票自动打印…", "On every receipt…") \
@@ -317,6 +335,8 @@
     X(kCliPowerOnTwice, "--at-power-on and --no-at-power-on exclude each other", SAME) \
     X(kCliProfileHint, "the printer reports itself as %s, whose profile is %s: give --profile %s (or --profile auto)", SAME) \
     X(kCliNoProfileMatched, "--profile auto: the printer did not name a known profile; the model's own is used", SAME) \
+    X(kCliPrintersFound, "%d printers found among %d addresses", SAME) \
+    X(kCliDiscoverNeedsOne, "discover takes --scan A.B.C.D/N or --serial PORT", SAME) \
     X(kCliNoNearName, " (`stampa-cli profiles` lists the profiles)", SAME)
 
 // English's singular of the formats that count logos, used for exactly one

@@ -125,7 +125,22 @@ int FlowModeCode(const std::string& text) {
         return 1;
     if (text == "DTR/DSR")
         return 2;
+    if (text == "None")
+        return kFlowNone;
     return 0;
+}
+
+const char* FlowModeText(int code) {
+    switch (code) {
+        case 1:
+            return "Xon/Xoff";
+        case 2:
+            return "DTR/DSR";
+        case kFlowNone:
+            return "None";
+        default:
+            return "RTS/CTS";
+    }
 }
 
 LinkOpenOutcome OpenAndTestLink(const LinkSettings& settings, const DocInfo& documentInfo) {

@@ -12,6 +12,7 @@
 #include "link/link_error.h"
 #include "link/link_state.h"
 #include "link/link_timings.h"
+#include "link/serial/serial_settings.h"
 
 namespace stampa {
 
@@ -24,7 +25,7 @@ struct LinkSettings {
     int dataBits = 8;
     int stopBits = 0;  // code: 0 one stop bit, 2 two
     int parity = 0;    // code: 0 none, 1 odd, 2 even
-    int flowMode = 2;  // 0 RTS/CTS, 1 Xon/Xoff, 2 DTR/DSR
+    int flowMode = 2;  // 0 RTS/CTS, 1 Xon/Xoff, 2 DTR/DSR, 3 none (kFlowNone)
     // parallel
     std::string parallelPort = "LPT1";
     // spooler
@@ -43,7 +44,8 @@ struct LinkSettings {
 // The texts of the configuration page as codes.
 int StopBitsCode(const std::string& text);  // "2" -> 2, anything else -> 0
 int ParityCode(const std::string& text);    // "Even" -> 2, "Odd" -> 1, else 0
-int FlowModeCode(const std::string& text);  // "Xon/Xoff" -> 1, "DTR/DSR" -> 2, else 0
+int FlowModeCode(const std::string& text);  // "Xon/Xoff" -> 1, "DTR/DSR" -> 2, "None" -> 3, else 0
+const char* FlowModeText(int code);          // the text of a code: "RTS/CTS" for 0
 
 enum class LinkOpenResult {
     Opened,               // the handle is open and tested

@@ -6,22 +6,29 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <atomic>
+#include <thread>
 
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/operator.h"
 #include "common/text_format.h"
 #include "link/link_state.h"
+#include "link/network/local_networks.h"
 #include "link/network/network_link.h"
 #include "link/spooler/spooler_link.h"
 #include "link/usb/usb_link.h"
 #include "pages/dialog_units.h"
 #include "pages/page_controls.h"
+#include "pages/printer_search_dialog.h"
 #include "pages/remembered_choice.h"
 #include "pages/template_look.h"
+#include "transfer/serial_probe.h"
 #include "workflows/config_file.h"
 #include "workflows/connect.h"
 #include "workflows/printer_answers.h"
@@ -83,11 +90,13 @@ void CConfigPage::BuildControls() {
     auto* serialGroup = new QGroupBox(UiText(msg::kSerialGroup), this);
     Place(serialGroup, u, 0, 10, 46, 300, 72);
     Label(this, u, UiText(msg::kSerialPortName), 18, 60, 52);
-    serialPort_ = Combo(this, u, 1006, 72, 60, 70,
+    serialPort_ = Combo(this, u, 1006, 72, 60, 44,
                         {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}, "COM1");
+    detectSerial_ = new QPushButton(UiText(msg::kDetectSerialButton), this);
+    Place(detectSerial_, u, 1095, 118, 59, 40, 13);
     Label(this, u, UiText(msg::kBaudRate), 18, 78, 52);
     baud_ = Combo(this, u, 1007, 72, 78, 70,
-                  {"1200", "2400", "4800", "9600", "19200", "38400", "57600"}, "9600");
+                  {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}, "9600");
     Label(this, u, UiText(msg::kDataBits), 18, 96, 52);
     dataBits_ = Combo(this, u, 1038, 72, 96, 70, {"8"}, "8");
     Label(this, u, UiText(msg::kStopBits), 160, 60, 60);
@@ -95,7 +104,8 @@ void CConfigPage::BuildControls() {
     Label(this, u, UiText(msg::kParity), 160, 78, 60);
     parity_ = Combo(this, u, 1041, 224, 78, 76, {"Even", "Odd", "None"}, "None");
     Label(this, u, UiText(msg::kFlowControl), 160, 96, 62);
-    flow_ = Combo(this, u, 1042, 224, 96, 76, {"Xon/Xoff", "DTR/DSR"}, "DTR/DSR");
+    flow_ = Combo(this, u, 1042, 224, 96, 76, {"Xon/Xoff", "DTR/DSR", "RTS/CTS", "None"},
+                  "DTR/DSR");
 
     auto* parallelGroup = new QGroupBox(UiText(msg::kParallelGroup), this);
     Place(parallelGroup, u, 0, 10, 124, 145, 40);
@@ -121,7 +131,9 @@ void CConfigPage::BuildControls() {
     Place(networkGroup, u, 0, 10, 214, 230, 40);
     Label(this, u, UiText(msg::kNetworkHost), 18, 230, 40);
     networkHost_ = new QLineEdit(this);
-    Place(networkHost_, u, 1091, 60, 230, 100, 12);
+    Place(networkHost_, u, 1091, 60, 230, 72, 12);
+    findPrinters_ = new QPushButton(UiText(msg::kFindPrintersButton), this);
+    Place(findPrinters_, u, 1096, 134, 229, 32, 13);
     // An address has no blanks: a name or a number, nothing else can be typed.
     networkHost_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[^\\s]+")), networkHost_));
@@ -150,6 +162,8 @@ void CConfigPage::BuildControls() {
     for (QLineEdit* field : {networkHost_, networkPort_})
         connect(field, &QLineEdit::textChanged, this, &CConfigPage::UpdateOkButton);
     connect(queryStatus_, &QPushButton::clicked, this, &CConfigPage::OnQueryStatus);
+    connect(detectSerial_, &QPushButton::clicked, this, &CConfigPage::OnDetectSerial);
+    connect(findPrinters_, &QPushButton::clicked, this, &CConfigPage::OnFindPrinters);
     ApplyTemplateLook(this);
 }
 
@@ -255,6 +269,7 @@ void CConfigPage::RememberChoice() const {
 void CConfigPage::EnableGroups(LinkKind kind) {
     for (QComboBox* c : {serialPort_, baud_, dataBits_, stopBits_, parity_, flow_})
         c->setEnabled(kind == kSerialLink);
+    detectSerial_->setEnabled(kind == kSerialLink);
     parallelPort_->setEnabled(kind == kParallelLink);
     baseAddress_->setEnabled(kind == kParallelLink);
     drivers_->setEnabled(kind == kDriverLink);
@@ -404,6 +419,76 @@ void CConfigPage::ShowWhoThePrinterIs() {
             UseProfileForRun(session_, offered);
     }
     ReportOutcome(session_, std::string());  // the sheet's connection names the printer
+}
+
+// The serial printer's rate and handshake found by probing the chosen port,
+// with a progress bar and Cancel; the fields take them, nothing is saved
+// until OK.
+void CConfigPage::OnDetectSerial() {
+    const std::string port = Text(serialPort_);
+    const int tries = static_cast<int>(SerialProbeOrder().size());
+    QProgressDialog progress(UiText(msg::kSerialProbeTitle), UiText(msg::kFindCancel), 0, tries,
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    std::atomic<int> done{0};
+    std::atomic<bool> cancel{false}, finished{false};
+    SerialProbeResult result;
+    std::thread worker([&] {
+        result = ProbeSerialSettings(port, [&](int d, int) {
+            done = d;
+            return !cancel;
+        });
+        finished = true;
+    });
+    while (!finished) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        progress.setValue(done);
+        cancel = cancel || progress.wasCanceled();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    worker.join();
+    progress.close();
+    if (result.found) {
+        baud_->setCurrentIndex(baud_->findText(QString::number(result.found->baud)));
+        flow_->setCurrentIndex(flow_->findText(FlowModeText(result.found->flowMode)));
+        statusLine_->setText(QString::fromStdString(FormatText(
+            msg::kSerialProbeFoundFormat, result.found->baud, FlowModeText(result.found->flowMode))));
+    } else if (result.portFailed) {
+        ShowExclamation(session_, result.reason);
+    } else if (!result.cancelled) {
+        ShowPlain(session_, FormatText(msg::kSerialProbeNothing, port.c_str()));
+    }
+}
+
+void CConfigPage::SetScanRanges(std::function<std::vector<std::string>()> ranges) {
+    scanRanges_ = std::move(ranges);
+}
+
+void CConfigPage::SetSearchRunner(std::function<int(CPrinterSearchDialog&)> run) {
+    runSearch_ = std::move(run);
+}
+
+// The network printers of the machine's own networks (or a range typed); the
+// one chosen fills the address, the port and, where a model of Stampa.ini
+// has the profile it names, the model.
+void CConfigPage::OnFindPrinters() {
+    CPrinterSearchDialog dialog(scanRanges_ ? scanRanges_() : OwnPrivateNetworks(),
+                                networkPort_->text().toInt(), this);
+    const int answer = runSearch_ ? runSearch_(dialog) : dialog.exec();
+    const FoundPrinter* chosen = dialog.Chosen();
+    if (answer != QDialog::Accepted || chosen == nullptr)
+        return;
+    networkHost_->setText(QString::fromStdString(chosen->host));
+    networkPort_->setText(QString::number(chosen->port));
+    const std::string profile = dialog.ChosenProfile();
+    for (const PrinterModelEntry& m : configuration_.models) {
+        if (!profile.empty() && (m.name == profile || m.profile == profile)) {
+            models_->setCurrentIndex(models_->findText(QString::fromStdString(m.name)));
+            break;
+        }
+    }
+    networkButton_->click();
 }
 
 }  // namespace stampa

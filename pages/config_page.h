@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "link/link_open.h"
 #include "workflows/config_file.h"
@@ -18,6 +20,7 @@ class QRadioButton;
 
 namespace stampa {
 
+class CPrinterSearchDialog;
 class Session;
 
 class CConfigPage : public QWidget {
@@ -38,6 +41,12 @@ class CConfigPage : public QWidget {
     void OnOk();
     // Asks the printer for its status and shows the answer under OK.
     void OnQueryStatus();
+    void OnDetectSerial();  // "自动检测": the serial printer's rate and handshake
+    void OnFindPrinters();  // "查找…": network printers
+    // Seams: the ranges "查找…" offers (the machine's own networks by
+    // default), and how its dialog runs (exec by default).
+    void SetScanRanges(std::function<std::vector<std::string>()> ranges);
+    void SetSearchRunner(std::function<int(CPrinterSearchDialog&)> run);
     QString StatusLine() const;
     // The chosen model's paper width, beside the model ("纸宽 576 点").
     QString PaperWidthText() const;
@@ -81,6 +90,10 @@ class CConfigPage : public QWidget {
     QLineEdit* networkPort_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* queryStatus_ = nullptr;
+    QPushButton* detectSerial_ = nullptr;
+    QPushButton* findPrinters_ = nullptr;
+    std::function<std::vector<std::string>()> scanRanges_;
+    std::function<int(CPrinterSearchDialog&)> runSearch_;
     QLabel* statusLine_ = nullptr;
     QLabel* paperWidth_ = nullptr;
     void ShowPaperWidth();

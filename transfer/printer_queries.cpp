@@ -63,11 +63,15 @@ QueryResult ReadAnswer(PortHandleValue handle,
 }
 
 // One real-time status byte; a byte without the status pattern is no answer to it.
-QueryResult ReadStatusByte(PortHandleValue handle, unsigned char& byte) {
-    return ReadAnswer(handle, [&byte](const Received& r) {
-        byte = r[0];
-        return IsStatusByte(byte) ? AnswerState::Complete : AnswerState::Malformed;
-    });
+QueryResult ReadStatusByte(PortHandleValue handle, unsigned char& byte,
+                           int waitMs = kAnswerWaitMs) {
+    return ReadAnswer(
+        handle,
+        [&byte](const Received& r) {
+            byte = r[0];
+            return IsStatusByte(byte) ? AnswerState::Complete : AnswerState::Malformed;
+        },
+        waitMs);
 }
 
 }  // namespace
@@ -87,6 +91,13 @@ QueryResult QueryStatus(PortHandleValue handle, PrinterStatus& status) {
     }
     status = DecodeStatus(answers[0], answers[1], answers[2]);
     return QueryResult::Answered;
+}
+
+QueryResult QueryStatusByte(PortHandleValue handle, int n, unsigned char& byte, int waitMs) {
+    if (const QueryResult asked = Ask(handle, RealTimeStatusCommand(n));
+        asked != QueryResult::Answered)
+        return asked;
+    return ReadStatusByte(handle, byte, waitMs);
 }
 
 QueryResult QueryNvCapacity(PortHandleValue handle, bool free, long long& bytes) {

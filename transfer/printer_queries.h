@@ -32,6 +32,9 @@ inline constexpr int kKeyListMoreMs = 6000;
 // Each of the three answers must be a status byte (protocol/answers.h); any other
 // byte makes the answer Garbled, never "normal".
 QueryResult QueryStatus(PortHandleValue handle, PrinterStatus& status);
+// One real-time status byte (DLE EOT n), waited for at most `waitMs`.
+QueryResult QueryStatusByte(PortHandleValue handle, int n, unsigned char& byte,
+                            int waitMs = kAnswerWaitMs);
 
 // The NV graphics capacity (`free`: what is left of it), in bytes.
 QueryResult QueryNvCapacity(PortHandleValue handle, bool free, long long& bytes);

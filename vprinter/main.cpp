@@ -12,6 +12,7 @@
 #include "vprinter/flash_state.h"
 #include "vprinter/printer.h"
 #include "vprinter/render.h"
+#include "vprinter/serial_line.h"
 #include "vprinter/server.h"
 
 namespace {
@@ -137,6 +138,13 @@ int main(int argc, char** argv) {
                    "(GS I); no GS ( L where it "
                    "has no NV graphics");
     cli.add_flag("--no-status", options.printer.noStatus, "Never answer a question");
+    cli.add_option("--serial-rate", options.serialLine.rate,
+                   "The serial side's rate: bytes sent at another are garbled (default: any)");
+    cli.add_option("--serial-flow", options.serialLine.flow,
+                   "The serial side's handshake: none, rts/cts, dtr/dsr, xon/xoff (default: any)")
+        ->check([](const std::string& flow) {
+            return vprinter::KnownFlow(flow) ? std::string() : "none, rts/cts, dtr/dsr or xon/xoff";
+        });
     cli.add_flag("--paper-out", options.printer.paperOut, "Report the paper end");
     cli.add_flag("--paper-near-end", options.printer.paperNearEnd, "Report the paper near its end");
     cli.add_flag("--cover-open", options.printer.coverOpen, "Report the cover open");

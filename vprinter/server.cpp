@@ -69,6 +69,11 @@ class Connection {
         session_.End();
         Journal(kConnectionEnded);
     }
+    // A line of the connection's own, beside the session's.
+    void Note(const std::string& line) {
+        std::fprintf(stderr, "[%s] %s\n", name_.c_str(), line.c_str());
+        Journal(line);
+    }
 
   private:
     // The session's answers as the link carries them: FFh for every byte
@@ -170,6 +175,7 @@ class Server {
     void ReceiptDone(Receipt&& receipt);
 
     void ServePty(Pty& pty);
+    bool LineTakes(Pty& pty, const std::uint8_t* bytes, std::size_t n);
     void ServeLpt(Lpt& lpt);
     void ServeFifo(Fifo& fifo, short revents);
     void ServeTcpClient(TcpClient& client, short revents);
@@ -286,6 +292,25 @@ void Server::Stop() {
         std::fclose(journal_);
 }
 
+// Bytes sent at another rate or handshake than the printer's are not taken:
+// a wrong rate is answered with garbage (what a UART reads of it), a wrong
+// handshake with nothing. False when they were not taken.
+bool Server::LineTakes(Pty& pty, const std::uint8_t* bytes, std::size_t n) {
+    std::string what;
+    const LineFit fit = FitOfLine(pty.end->Fd(), options_.serialLine, what);
+    if (fit == LineFit::Same)
+        return true;
+    pty.connection->Note("line " + what + " is not the printer's: " + std::to_string(n) +
+                         " bytes garbled");
+    if (fit == LineFit::OtherRate) {
+        std::vector<std::uint8_t> garbage(n);
+        for (std::size_t i = 0; i < n; ++i)
+            garbage[i] = (bytes[i] & 1) ? 0xFF : 0x00;  // never a status byte
+        WriteAll(pty.end->Fd(), garbage);
+    }
+    return false;
+}
+
 void Server::ServePty(Pty& pty) {
     std::uint8_t buffer[4096];
     for (;;) {
@@ -296,6 +321,8 @@ void Server::ServePty(Pty& pty) {
             return;
         const ssize_t n =
             ::read(pty.end->Fd(), buffer, pty.connection->ReadAllowance(sizeof buffer));
+        if (n > 0 && !LineTakes(pty, buffer, static_cast<std::size_t>(n)))
+            continue;
         if (n > 0) {
             if (pty.connection->Take(buffer, static_cast<std::size_t>(n), capture_)) {
                 pty.connection->End();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vprinter/printer.h"
+#include "vprinter/serial_line.h"
 
 namespace vprinter {
 
@@ -21,6 +22,7 @@ struct ServerOptions {
     long long dropAfter = -1;              // close a connection after this many bytes
     bool garbageAnswers = false;  // every answer's bytes become FFh, as a broken line reads
     std::string capturePath;      // every received byte is appended here
+    SerialLine serialLine;        // the serial side's rate and handshake
 };
 
 // In the receipts' folder: every command each connection sent, logged as

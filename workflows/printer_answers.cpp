@@ -17,8 +17,6 @@ bool CanAskPrinter(const Session& session) {
     return session.PortConfigured && session.DownloadIdle && PortCanRead(session.PortHandle);
 }
 
-namespace {
-
 // What the status says: its causes, or "正常" when there are none.
 std::string StatusCauses(const PrinterStatus& status) {
     std::string causes;
@@ -35,8 +33,6 @@ std::string StatusCauses(const PrinterStatus& status) {
     add(status.offline, msg::kStatusOffline);
     return causes.empty() ? Localize(msg::kStatusNormal) : causes;
 }
-
-}  // namespace
 
 std::string StatusLineOf(const PrinterStatus& status) {
     return FormatText(msg::kPrinterStatusFormat, StatusCauses(status).c_str());

@@ -21,6 +21,7 @@ bool CanAskPrinter(const Session& session);
 // without the link ("打印机状态：正常").
 std::string PrinterStatusLine(const Session& session);
 std::string StatusLineOf(const PrinterStatus& status);
+std::string StatusCauses(const PrinterStatus& status);  // "正常", or "缺纸、上盖打开"
 
 // Asks for the NV capacity and what is free of it, and records both
 // (NvCapacityTotal, NvCapacityFree) when the printer answered both.

@@ -56,6 +56,11 @@ PortHandleValue SerialOpen(const std::string& name, int baud, int dataBits, int 
     return handle;
 }
 
+PortHandleValue SerialOpenUntested(const std::string& name, int baud, int flowMode,
+                                   LinkError* why) {
+    return OpenSerialPort(name, true, baud, 8, 0, 0, flowMode, LinkTestTimeouts(), why);
+}
+
 int SerialLinkTest(PortHandleValue handle, const SerialTimings& t) {
     const auto port = SerialConnection(handle);
     if (!port || SendStatusRequest(handle) == 0) {

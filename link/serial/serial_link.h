@@ -27,6 +27,12 @@ PortHandleValue SerialOpen(const std::string& name, int baud, int dataBits, int 
                            int parity, int flowMode, const SerialTimings& timings = {},
                            const ParallelSettings& parallel = {}, LinkError* why = nullptr);
 
+// A COM port opened with `baud` (8 data bits, no parity, one stop bit) and
+// the flow mode, nothing sent: for probing a printer's settings. The handle,
+// or kNoHandle with the reason in `*why`.
+PortHandleValue SerialOpenUntested(const std::string& name, int baud, int flowMode,
+                                   LinkError* why = nullptr);
+
 // GS r 1, then up to two seconds for at least one byte in the input queue (the
 // byte is left unread), then LF, then the long time-outs. Non-zero on success.
 int SerialLinkTest(PortHandleValue handle, const SerialTimings& timings = {});

@@ -20,6 +20,9 @@ Dcb BuildDcb(const Dcb& reported, int baud, int dataBits, int stopBits, int pari
         d.fOutxDsrFlow = false;
         d.fDtrControl = kControlDisable;
         d.fRtsControl = kControlEnable;
+    } else if (flowMode == kFlowNone) {  // none: DTR and RTS asserted, neither watched
+        d.fOutxDsrFlow = false;
+        d.fRtsControl = kControlEnable;
     } else if (flowMode == 1) {  // Xon/Xoff
         d.fOutxDsrFlow = false;
         d.fDtrControl = kControlDisable;

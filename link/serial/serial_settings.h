@@ -32,10 +32,12 @@ struct Dcb {
 
 inline constexpr std::uint8_t kControlDisable = 0;
 inline constexpr std::uint8_t kControlEnable = 1;
+inline constexpr int kFlowNone = 3;
 
 // The block the serial link sets from its six parameters, starting from what the
 // port reported (fields not named keep those values). Flow modes: 0 RTS/CTS,
-// 1 Xon/Xoff, anything else DTR/DSR.
+// 1 Xon/Xoff, kFlowNone none (DTR and RTS asserted, neither line watched),
+// anything else DTR/DSR.
 Dcb BuildDcb(const Dcb& reported, int baud, int dataBits, int stopBits, int parity, int flowMode);
 
 // Write time-outs, in milliseconds: a write of n bytes may take

@@ -81,8 +81,10 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
     } usage[] = {
         {"donwload a.bmp",
          "'donwload' is no command; the commands are: convert, download, "
-         "print, status, nv, list, ports, profiles"},
-        {"nv lst --link usb:0", "'lst' is no command; the commands are: delete, capacity, list"},
+         "print, status, nv, discover, list, ports, profiles"},
+        {"nv lst --link usb:0",
+         "'lst' is no command; the commands are: delete, capacity, list, top, "
+         "bottom, auto"},
         {"download --link usb:0 --memory rom a.bmp",
          "--memory: 'rom' is not accepted; use one of: flash, nv, ram"},
         {"print --link usb:0 --memory flash --scale huge",

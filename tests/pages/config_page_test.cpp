@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,9 @@
 #include "logos/logo_store.h"
 #include "logos/stored_list.h"
 #include "pages/download_page.h"
+#include "pages/printer_search_dialog.h"
 #include "support/fifo_reader.h"
+#include "support/free_port.h"
 #include "support/page_helpers.h"
 #include "support/recording_operator.h"
 #include "support/temp_dir.h"
@@ -470,6 +473,50 @@ TEST(StampaStart, ExitAfterAFlashDownloadWritesTheModelsFile) {
     std::filesystem::current_path(saved);
     EXPECT_TRUE(std::filesystem::exists(dir.File("RP-820"))) << "in the folder it started from";
     EXPECT_FALSE(std::filesystem::exists(dir.File("pictures/RP-820")));
+}
+
+// "自动检测": a printer at 38400 baud with DTR/DSR is found by probing; the
+// fields take its settings, and only OK connects.
+TEST_F(ConfigPageTest, DetectFindsTheSerialPrintersRateAndHandshake) {
+    auto printer = Printer({"--serial", dir.File("config/stampa/ports/com1"), "--serial-rate",
+                            "38400", "--serial-flow", "dtr/dsr"});
+    page.Initialize();
+    Find<QComboBox>(&page, 1042)->setCurrentText("Xon/Xoff");
+    Find<QPushButton>(&page, 1095)->click();
+    EXPECT_EQ(Find<QComboBox>(&page, 1007)->currentText(), "38400");
+    EXPECT_EQ(Find<QComboBox>(&page, 1042)->currentText(), "DTR/DSR");
+    EXPECT_EQ(page.StatusLine(), "找到打印机：38400 波特，DTR/DSR（按确定连接）");
+    EXPECT_FALSE(session.PortConfigured) << "nothing is taken before OK";
+    Ok();
+    EXPECT_TRUE(session.PortConfigured);
+    EXPECT_EQ(session.PortBaudRate, 38400);
+}
+
+// "查找…" on loopback addresses given through the page's seam: the printer
+// found fills the address and port, and its profile's model.
+TEST_F(ConfigPageTest, FindFillsTheAddressPortAndModelOfAPrinterFound) {
+    const int port = test::FreeLoopbackPort("127.0.0.5");
+    auto printer = Printer({"--tcp", "127.0.0.5:" + std::to_string(port), "--profile", "TM-T88V"});
+    std::ofstream(dir.File("Stampa.ini"))
+        << "[Common]\nNumber=2\n[Pos1]\nName=RP-820\n[Pos2]\nName=Counter\nProfile=TM-T88V\n";
+    page.Initialize();
+    page.SetScanRanges([] { return std::vector<std::string>{"127.0.0.0/29"}; });
+    Find<QLineEdit>(&page, 1092)->setText(QString::number(port));  // the port asked
+    QString summary;
+    page.SetSearchRunner([&summary](CPrinterSearchDialog& dialog) {
+        dialog.OnSearch();
+        while (dialog.Searching())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        summary = dialog.SummaryText();
+        return dialog.Table()->topLevelItemCount() == 1 ? int{QDialog::Accepted}
+                                                        : int{QDialog::Rejected};
+    });
+    Find<QPushButton>(&page, 1096)->click();
+    EXPECT_EQ(summary, "找到 1 台打印机（共查 6 个地址）");
+    EXPECT_EQ(Find<QLineEdit>(&page, 1091)->text(), "127.0.0.5");
+    EXPECT_EQ(Find<QLineEdit>(&page, 1092)->text(), QString::number(port));
+    EXPECT_EQ(Find<QComboBox>(&page, 1003)->currentText(), "Counter");
+    EXPECT_TRUE(Find<QRadioButton>(&page, 1090)->isChecked());
 }
 
 }  // namespace

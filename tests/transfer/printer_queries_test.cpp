@@ -8,6 +8,7 @@
 #include "protocol/commands.h"
 #include "support/fake_transport.h"
 #include "transfer/printer_identity.h"
+#include "transfer/printer_scan.h"
 #include "transfer/session.h"
 #include "workflows/printer_answers.h"
 
@@ -94,6 +95,38 @@ TEST(PrinterAnswers, PrinterInfoTexts) {
             EXPECT_EQ(Received(text.begin(), text.end()),
                       Received(c.bytes.begin() + 1, c.bytes.end() - 1))
                 << c.what;
+    }
+}
+
+// The ranges a scan takes: hosts of a network up to a /22, one address; the rest refused.
+TEST(PrinterScan, AddressRanges) {
+    const struct {
+        const char* range;
+        std::size_t count;  // 0: refused
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"192.168.1.77/24", 254, "192.168.1.1", "192.168.1.254"},
+        {"10.0.0.0/22", 1022, "10.0.0.1", "10.0.3.254"},
+        {"127.0.0.4/31", 2, "127.0.0.4", "127.0.0.5"},
+        {"127.0.0.9", 1, "127.0.0.9", "127.0.0.9"},
+        {"10.0.0.0/21", 0, "", ""},
+        {"10.0.0.0/33", 0, "", ""},
+        {"10.0.0/24", 0, "", ""},
+        {"10.0.0.256/24", 0, "", ""},
+        {"10.0.0.1/", 0, "", ""},
+        {"10.0.0.1 /24", 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto addresses = ScanAddresses(c.range, error);
+        ASSERT_EQ(addresses ? addresses->size() : 0, c.count) << c.range;
+        if (c.count > 0) {
+            EXPECT_EQ(addresses->front(), c.first) << c.range;
+            EXPECT_EQ(addresses->back(), c.last) << c.range;
+        } else {
+            EXPECT_NE(error.find(c.range), std::string::npos) << error;
+        }
     }
 }
 
