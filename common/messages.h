@@ -320,7 +320,7 @@
     X(kCliSpoolerUnreachable, " (the spooler could not be asked)", SAME) \
     X(kCliLinkOutcome, "%s  %s  %lld bytes  %.1f s", SAME) \
     X(kCliLinkOk, "ok", SAME) \
-    X(kCliNetworkPorts, "tcp: network printers are given as tcp:HOST[:PORT] (port 9100 when omitted); networks are " "not scanned", SAME) \
+    X(kCliNetworkPorts, "tcp: network printers are given as tcp:HOST[:PORT] (port 9100 when omitted); " "`stampa-cli discover --scan A.B.C.D/N` finds them", SAME) \
     X(kCliBadLogoList, "--logos takes 'all' or numbers like 1,3", SAME) \
     X(kCliPrintNeedsMemoryOrDirect, "print takes --memory for the logos stored in the printer, or --direct with picture files", SAME) \
     X(kCliForceNv, " (--force sends them all the same)", SAME) \
