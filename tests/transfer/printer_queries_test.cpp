@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "protocol/commands.h"
 #include "support/fake_transport.h"
+#include "transfer/auto_logo.h"
 #include "transfer/printer_identity.h"
 #include "transfer/printer_scan.h"
 #include "transfer/session.h"
@@ -287,6 +288,42 @@ TEST_F(PrinterQueriesTest, SilenceAndLinksThatCannotRead) {
     EXPECT_EQ(PrinterStatusLine(session), "") << "the pages skip the question";
     EXPECT_TRUE(parallel->Writes().empty());
     PortClose(session.PortHandle);
+}
+
+// A printer answering function 61 in the bare form: what it holds is not
+// sent again; one whose answer is not understood gets the setting, unconfirmed.
+TEST_F(PrinterQueriesTest, AutomaticLogosOnAPrinterAnsweringTheBareForm) {
+    Bytes top = {0x02, 0x20, 0x20, 0x30, 0x00};  // a key of blanks until set
+    int settings = 0;
+    bool garbled = false;
+    printer->SetReadable(true);
+    printer->RespondWith([&](const std::vector<unsigned char>& w) -> std::vector<unsigned char> {
+        if (w == NvKeyListQueryCommand())
+            return {0x37, 0x72, 0x40, '0', '1', 0x00};
+        if (w == *AutoLogoQueryCommand(0x30))
+            return garbled ? Bytes{0x02, 0x7F, 0x7F, 0x39, 0x00} : top;
+        if (w == *AutoLogoQueryCommand(0x31))
+            return {0x02, '0', '1', 0x32};
+        if (w.size() == 11 && w[5] == 62) {  // set top: kc1 kc2 a n
+            ++settings;
+            top = {0x02, w[7], w[8], w[9], w[10]};
+        }
+        return {};
+    });
+    const AutoLogoChange change{AutoLogoSetting{true, "01", LogoAlign::Center, 0}, std::nullopt,
+                                std::nullopt};
+    AutoLogoResult result = ChangeAutoLogos(session, change);
+    EXPECT_TRUE(result.ok && result.after.topConfirmed);
+    EXPECT_EQ(result.nvWrites, 1);
+    EXPECT_EQ(result.after.known.bottom, (AutoLogoSetting{true, "01", LogoAlign::Right, 0}));
+    result = ChangeAutoLogos(session, change);
+    EXPECT_EQ(result.nvWrites, 0) << "held already";
+    garbled = true;
+    result = ChangeAutoLogos(session, change);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.nvWrites, 1) << "not understood: sent";
+    EXPECT_FALSE(result.after.topConfirmed);
+    EXPECT_EQ(settings, 2);
 }
 
 }  // namespace

@@ -270,6 +270,23 @@ TEST(VirtualPrinter, AutomaticLogosPrintAroundTheCutAndAreKept) {
     EXPECT_TRUE(restarted.TopDue()) << "power-on prints the top logo";
 }
 
+// GS I: the texts as 5Fh ... 00h, the ID bytes alone, from its options.
+TEST(VirtualPrinter, TellsWhoItIs) {
+    Harness h({.maker = "Epson", .modelName = "TM-T88V", .modelId = 0x21});
+    for (std::uint8_t n : {66, 67, 65, 68, 1, 2, 69})
+        h.Send({0x1D, 0x49, n});
+    EXPECT_EQ(h.replies, Cat({{0x5F},
+                              Text("Epson"),
+                              {0x00, 0x5F},
+                              Text("TM-T88V"),
+                              {0x00, 0x5F},
+                              Text("1.00"),
+                              {0x00, 0x5F},
+                              Text("VP0000001"),
+                              {0x00, 0x21, 0x02}}))
+        << "69 is not answered";
+}
+
 TEST(VirtualPrinter, OutOfRangeHeaderDisablesTheCommand) {
     Harness h;
     h.Send(Cat({{0x1C, 0x71, 0x01, 0x00, 0x04, 0x01, 0x00}, Text("AB\n"), {0x0C}}));  // x = 1024
