@@ -81,6 +81,7 @@
     X(kNvListNotSaved, "NV图形列表无法保存：%s：%s", "The NV graphics list cannot be saved: %s: %s") \
     X(kAskDownloadNvWrites, "下载所选位图到NV图形（写入NV %d 次）。\n继续吗？", "Download the selected logos to NV graphics (%d NV writes).\nContinue?") \
     X(kNvNothingWritten, "NV图形已是最新：%d 个位图未变，没有写入", "NV graphics already up to date: %d logos unchanged, nothing written") \
+    X(kAskDownloadNvPlan, "下载所选位图到NV图形（写入NV %d 次）：\n将定义 %d 个，删除 %d 个，未变 %d 个。\n继续吗？", "Download the selected logos to NV graphics (%d NV writes):\n%d to define, %d to delete, %d unchanged.\nContinue?") \
     X(kNvDownloadSummary, "NV图形：定义 %d 个，未变 %d 个，删除 %d 个（写入NV %d 次）", "NV: %d defined, %d unchanged, %d deleted (%d NV writes)") \
     X(kNvNotAllKept, "打印机没有保存全部NV图形。", "The printer did not keep every NV graphic") \
     X(kReplaceAllNv, "先删除全部NV图形", "Delete all NV graphics first") \
@@ -351,6 +352,7 @@
     X(kNvNothingWritten, "NV graphics already up to date: %d logo unchanged, nothing written") \
     X(kAskDownloadNvWrites, "Download the selected logos to NV graphics (%d NV write).\nContinue?") \
     X(kNvDownloadSummary, "NV: %d defined, %d unchanged, %d deleted (%d NV write)") \
+    X(kAskDownloadNvPlan, "Download the selected logos to NV graphics (%d NV write):\n%d to define, %d to delete, %d unchanged.\nContinue?") \
     X(kAskDeleteNvFormat, "Delete NV graphic %s from the printer? This cannot be undone.") \
     X(kDeletedNvFormat, "Deleted NV graphic %s from the printer") \
     X(kAutoLogoSetFormat, "Automatic logos set (%d NV write)")

@@ -336,64 +336,79 @@ bool DownloadLimitsHold(Session& session, Memory memory) {
     return EveryLogoFitsTheCommand(session, d);
 }
 
-namespace {
-
-// NV graphics: every limit first, then the plan (which asks the printer what
-// it holds), then the question, which says how many NV writes it makes.
-std::optional<NvPlan> PlanAndAskNv(Session& session, const IDownloadPage& page) {
-    if (!AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())))
+std::optional<DownloadPlan> PlanDownload(Session& session, Memory memory, bool replaceAll) {
+    if (!session.PortConfigured) {
+        ShowInformation(session, msg::kConfigurePortFirst);
         return std::nullopt;
-    NvPlan plan = PrepareNvDownload(session, session.PortHandle, page.ReplaceAllNv());
-    if (plan.printerNotUnderstood) {  // nothing sent, nothing recorded
+    }
+    // Every limit before the question: nothing is asked that is then refused;
+    // the width question before the continue question, for every memory.
+    if (!DownloadLimitsHold(session, memory) ||
+        !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())))
+        return std::nullopt;
+    DownloadPlan plan;
+    plan.memory = memory;
+    plan.logos = session.SelectedLogos.Count();
+    if (!Describe(memory).addressedByKey) {
+        plan.bytes = DownloadStreamBytes(memory, session.SelectedLogos.Entries());
+        return plan;
+    }
+    // NV graphics: the plan asks the printer what it holds.
+    NvPlan nv = PrepareNvDownload(session, session.PortHandle, replaceAll);
+    if (nv.printerNotUnderstood) {  // nothing sent, nothing recorded
         ShowWarning(session, msg::kPrinterAnswerGarbled);
         ReportOutcome(session, msg::kOutcomeFailed);
         return std::nullopt;
     }
-    if (!plan.fits) {
+    if (!nv.fits) {
         // What the definitions take against what the printer said it has room for.
         const long long free = session.NvCapacityFree;
-        const long long room = plan.replaceAll || free < 0 ? session.NvCapacityTotal.load() : free;
-        RefuseOverCapacity(session, msg::kLogosTooLarge, plan.bytesSent, room);
+        const long long room = nv.replaceAll || free < 0 ? session.NvCapacityTotal.load() : free;
+        RefuseOverCapacity(session, msg::kLogosTooLarge, nv.bytesSent, room);
         return std::nullopt;
     }
-    if (!AskOkCancel(session, FormatText(CountedText(msg::kAskDownloadNvWrites, plan.NvWrites()),
-                                         plan.NvWrites()))) {
-        return std::nullopt;
-    }
-    // Also for one printer of many: each forgets, merged under the files' locks,
-    // what it is about to write, so no link's record outlives a half download.
+    plan.bytes = NvStreamBytes(nv);
+    plan.nv = std::move(nv);
+    return plan;
+}
+
+std::string DownloadQuestion(const DownloadPlan& plan) {
+    if (!plan.nv)
+        return Localize(Describe(plan.memory).texts.downloadQuestion);
+    const NvPlan& nv = *plan.nv;
+    // Where the printer told what it holds, the question says what changes.
+    return nv.printerKnown
+               ? FormatText(CountedText(msg::kAskDownloadNvPlan, nv.NvWrites()), nv.NvWrites(),
+                            nv.Defined(), nv.Deleted(), nv.Unchanged())
+               : FormatText(CountedText(msg::kAskDownloadNvWrites, nv.NvWrites()), nv.NvWrites());
+}
+
+namespace {
+
+// NV graphics, after the question: each forgets, merged under the files'
+// locks, what it is about to write, so no link's record outlives a half download.
+bool ForgetBeforeWriting(Session& session, const NvPlan& plan) {
     if (const RecordWrite forgotten =
             ForgetWhatThePlanWrites(plan, session.StartDirectory, session.PrinterModel);
         !forgotten.ok) {
         ShowInformation(session, FormatText(msg::kNvListNotSaved, forgotten.file.c_str(),
                                             forgotten.reason.c_str()));
-        return std::nullopt;
+        return false;
     }
     ForgetNvNumbers(session, NvNumbersThePlanWrites(plan));  // the pages name them no more
-    return plan;
+    return true;
 }
 
 }  // namespace
 
 void StartDownload(Session& session, IDownloadPage& page) {
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kConfigurePortFirst);
-        return;
-    }
     const Memory memory = page.Memory();
     const MemoryDescriptor& d = Describe(memory);
-    // Every limit before the question: nothing is asked that is then refused.
-    if (!DownloadLimitsHold(session, memory))
+    std::optional<DownloadPlan> planned = PlanDownload(session, memory, page.ReplaceAllNv());
+    if (!planned || !AskOkCancel(session, DownloadQuestion(*planned)) ||
+        (planned->nv && !ForgetBeforeWriting(session, *planned->nv)))
         return;
-    std::optional<NvPlan> plan;
-    if (d.addressedByKey) {
-        if (!(plan = PlanAndAskNv(session, page)))
-            return;
-    } else if (!AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
-               !AskOkCancel(session, d.texts.downloadQuestion)) {
-        // The width question before the continue question, as for NV graphics.
-        return;
-    }
+    std::optional<NvPlan> plan = std::move(planned->nv);
     // Before the first byte: the model's FLASH is unknown until the download
     // completes, so a killed or failed one leaves no list that lies.
     if (d.storedFile != nullptr && session.KeepNvListFile && !session.PrinterModel.empty()) {

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/link_state.h"
 #include "logos/logo_list.h"
 #include "transfer/job_pages.h"
+#include "transfer/nv_plan.h"
 #include "transfer/session.h"
 
 namespace stampa {
@@ -30,6 +32,27 @@ void StartDownload(Session& session, IDownloadPage& page);
 // download button checks them first; stampa-cli checks them once for many
 // printers, before its question and before any printer.
 bool DownloadLimitsHold(Session& session, Memory memory);
+
+// What a download of the picked logos into `memory` would do on the session's
+// printer, as the download button finds it before its question: FLASH and RAM
+// every logo, rewritten whole; NV graphics the plan (transfer/nv_plan.h),
+// asked of the printer where the link reads.
+struct DownloadPlan {
+    Memory memory = kFlashMemory;
+    int logos = 0;
+    long long bytes = 0;       // what the download would send
+    std::optional<NvPlan> nv;  // NV graphics: the keys defined, unchanged, deleted
+};
+
+// Every check the download button makes before its question — the
+// connection, the limits, the widths (asked), NV's answers and capacity —
+// then the plan; nothing written anywhere. nullopt after the refusal was shown.
+// The button, and stampa-cli's download --plan, go this one way.
+std::optional<DownloadPlan> PlanDownload(Session& session, Memory memory, bool replaceAll);
+
+// The download question for `plan`: NV graphics' NV writes, and where the
+// printer told what it holds, what changes ("将定义 1 个，删除 1 个，未变 2 个").
+std::string DownloadQuestion(const DownloadPlan& plan);
 
 // Converts picked logo `position` when it is still 24-bit, with "Dither M3",
 // and records the file Pixmelt wrote as its converted path (the job does so

@@ -234,11 +234,13 @@ TEST_F(WholePath, NvGraphicsDownloadPrintAndDeleteFromThePages) {
     EXPECT_EQ(Column(print.List(), 0), (QStringList{"1", "3"})) << "the others keep their keys";
     Find<QRadioButton>(&print, 1032)->click();  // all that is left
     Find<QPushButton>(&print, 1033)->click();
-    EXPECT_EQ(op.Texts(),
-              (std::vector<std::string>{"下载所选位图到NV图形（写入NV 3 次）。\n继续吗？",
-                                        "下载所选位图到NV图形（写入NV 0 次）。\n继续吗？",
-                                        "下载所选位图到NV图形（写入NV 4 次）。\n继续吗？",
-                                        "从打印机删除NV图形 02? 此操作不能撤销。"}));
+    EXPECT_EQ(op.Texts(), (std::vector<std::string>{
+                              "下载所选位图到NV图形（写入NV 3 次）：\n将定义 3 个，删除 0 "
+                              "个，未变 0 个。\n继续吗？",
+                              "下载所选位图到NV图形（写入NV 0 次）：\n将定义 0 个，删除 0 "
+                              "个，未变 3 个。\n继续吗？",
+                              "下载所选位图到NV图形（写入NV 4 次）。\n继续吗？",
+                              "从打印机删除NV图形 02? 此操作不能撤销。"}));
     app.ShutDown();
     ASSERT_TRUE(test::VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0002.txt")));
     const std::string first = ReadText(dir.File("out/receipt-0001.txt"));

@@ -138,8 +138,16 @@ TEST_F(NvSyncTest, DownloadsWriteOnlyWhatChangedAndLeaveOtherKeysAlone) {
             EXPECT_EQ(printer.LogCount("NV KEYS: wrong answer"), 0);
             EXPECT_EQ(StreamHas(DeleteAllNvGraphicsCommand()), step.replaceAll);
             const int writes = defined + step.deleted;
-            EXPECT_EQ(op.Texts().front(), "下载所选位图到NV图形（写入NV " + std::to_string(writes) +
-                                              " 次）。\n继续吗？");
+            // Where the keys were read the question says what changes.
+            const std::string asked =
+                "下载所选位图到NV图形（写入NV " + std::to_string(writes) + " 次）";
+            const auto count = [](std::size_t n) { return std::to_string(n); };
+            EXPECT_EQ(op.Texts().front(),
+                      kind == kUsbLink && !step.replaceAll
+                          ? asked + "：\n将定义 " + count(defined) + " 个，删除 " +
+                                count(step.deleted) + " 个，未变 " +
+                                count(step.logos.size() - defined) + " 个。\n继续吗？"
+                          : asked + "。\n继续吗？");
             // The printer holds exactly the list's logos, as they are now, and
             // the other program's graphic until "delete all".
             for (std::size_t i = 0; i < step.logos.size(); ++i) {
