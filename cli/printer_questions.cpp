@@ -99,7 +99,8 @@ int AskPrinter(const QueryOptions& o, const Question& ask) {
 void TellWhoThePrinterIs(Session& session, bool json, Json& answers) {
     IdentifyPrinter(session);
     const PrinterIdentity& who = *session.Identity;
-    const PrinterProfile* matched = MatchProfile(ProgramProfiles(), who);
+    const ProfileDatabase profiles = ProgramProfiles();
+    const PrinterProfile* matched = MatchProfile(profiles, who);
     const auto field = [](const std::string& text) { return text.empty() ? Json() : Json(text); };
     answers["maker"] = field(who.maker);
     answers["model"] = field(who.model);

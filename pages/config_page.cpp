@@ -2,11 +2,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,8 +104,8 @@ void CConfigPage::BuildControls() {
     Label(this, u, UiText(msg::kParity), 160, 78, 60);
     parity_ = Combo(this, u, 1041, 224, 78, 76, {"Even", "Odd", "None"}, "None");
     Label(this, u, UiText(msg::kFlowControl), 160, 96, 62);
-    flow_ = Combo(this, u, 1042, 224, 96, 76, {"Xon/Xoff", "DTR/DSR", "RTS/CTS", "None"},
-                  "DTR/DSR");
+    flow_ =
+        Combo(this, u, 1042, 224, 96, 76, {"Xon/Xoff", "DTR/DSR", "RTS/CTS", "None"}, "DTR/DSR");
 
     auto* parallelGroup = new QGroupBox(UiText(msg::kParallelGroup), this);
     Place(parallelGroup, u, 0, 10, 124, 145, 40);
@@ -412,7 +412,8 @@ void CConfigPage::ShowWhoThePrinterIs() {
     statusLine_->setText(
         QString::fromStdString(FormatText(msg::kPrinterIdentityFormat, who.c_str())));
     if (const std::string offered = ProfileToOffer(session_); !offered.empty()) {
-        const PrinterProfile* profile = ProgramProfiles().Find(offered);
+        const ProfileDatabase profiles = ProgramProfiles();
+        const PrinterProfile* profile = profiles.Find(offered);
         const int dots = profile != nullptr ? profile->widthDots.value_or(0) : 0;
         if (AskOkCancel(session_,
                         FormatText(msg::kAskUseMatchedProfile, who.c_str(), offered.c_str(), dots)))
@@ -452,8 +453,9 @@ void CConfigPage::OnDetectSerial() {
     if (result.found) {
         baud_->setCurrentIndex(baud_->findText(QString::number(result.found->baud)));
         flow_->setCurrentIndex(flow_->findText(FlowModeText(result.found->flowMode)));
-        statusLine_->setText(QString::fromStdString(FormatText(
-            msg::kSerialProbeFoundFormat, result.found->baud, FlowModeText(result.found->flowMode))));
+        statusLine_->setText(
+            QString::fromStdString(FormatText(msg::kSerialProbeFoundFormat, result.found->baud,
+                                              FlowModeText(result.found->flowMode))));
     } else if (result.portFailed) {
         ShowExclamation(session_, result.reason);
     } else if (!result.cancelled) {
