@@ -32,6 +32,7 @@ struct DownloadOptions {
     bool strictWidth = false;  // refuse a logo wider than the paper instead of asking
     bool force = false;        // NV graphics even where the profile says the printer has none
     bool json = false;         // one JSON object per printer on stdout
+    bool plan = false;         // say what it would do, write nothing anywhere
 };
 
 struct PrintOptions {
@@ -98,6 +99,7 @@ int CheckModelAndProfile(const std::string& model, const std::string& profile);
 
 int RunConvert(const ConvertOptions& options);
 int RunDownload(const DownloadOptions& options);
+int RunDownloadPlan(const DownloadOptions& options);
 int RunPrint(const PrintOptions& options);
 int RunNvDelete(const NvDeleteOptions& options);
 int RunAutoLogo(const AutoLogoOptions& options);

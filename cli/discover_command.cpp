@@ -7,8 +7,8 @@
 #include "cli/json_report.h"
 #include "common/messages.h"
 #include "common/text_format.h"
-#include "link/network/network_link.h"
 #include "link/link_open.h"
+#include "link/network/network_link.h"
 #include "transfer/printer_scan.h"
 #include "transfer/serial_probe.h"
 #include "workflows/printer_profiles.h"
@@ -56,9 +56,8 @@ int RunDiscoverNetwork(const DiscoverOptions& o) {
             continue;
         }
         const auto shown = [](const std::string& text) { return text.empty() ? "?" : text; };
-        std::printf("%s  %s  %s  %s  %s  paper %s\n", link.c_str(),
-                    shown(p.identity.maker).c_str(), shown(p.identity.model).c_str(),
-                    profile != nullptr ? profile->id.c_str() : "-",
+        std::printf("%s  %s  %s  %s  %s  paper %s\n", link.c_str(), shown(p.identity.maker).c_str(),
+                    shown(p.identity.model).c_str(), profile != nullptr ? profile->id.c_str() : "-",
                     !p.statusKnown ? "?" : (p.status.offline ? "offline" : "online"),
                     p.statusKnown ? PaperText(p.status) : "?");
     }

@@ -286,6 +286,9 @@ int main(int argc, char** argv) {
                           "NV graphics even where the printer's profile says it has none");
     downloadCmd->add_option("files", download.files, "Pictures (BMP, PNG, JPEG, GIF), in order")
         ->required();
+    downloadCmd->add_flag("--plan", download.plan,
+                          "Say per printer what the download would define, leave and delete (NV "
+                          "graphics), or send (FLASH, RAM); store and record nothing");
 
     stampa::cli::PrintOptions print;
     std::string logos = "all";
@@ -490,7 +493,8 @@ int main(int argc, char** argv) {
     if (*downloadCmd) {
         download.links = links;
         download.linkNames = linkTexts;
-        return stampa::cli::RunDownload(download);
+        return download.plan ? stampa::cli::RunDownloadPlan(download)
+                             : stampa::cli::RunDownload(download);
     }
     print.links = links;
     print.linkNames = linkTexts;

@@ -69,6 +69,10 @@ install(FILES ${STAMPA_LINUX_FILES}/60-stampa-printers.rules DESTINATION lib/ude
 install(FILES ${STAMPA_PACKAGE_FILES}/changelog.gz ${STAMPA_PACKAGE_FILES}/copyright
         DESTINATION share/doc/stampa)
 install(DIRECTORY ${STAMPA_PACKAGE_FILES}/licenses DESTINATION share/doc/stampa)
+# The Ansible collection stampa.receipt, where Ansible looks for collections system-wide.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/ansible/ansible_collections/stampa/receipt/
+        DESTINATION share/ansible/collections/ansible_collections/stampa/receipt
+        PATTERN "tests" EXCLUDE PATTERN "__pycache__" EXCLUDE)
 # A Stampa.ini to start from, with the models the program offers by default.
 install(FILES ${PROJECT_SOURCE_DIR}/data/Stampa.ini DESTINATION share/doc/stampa/examples)
 
@@ -91,6 +95,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${STAMPA_LINUX_FILES}/postinst ${STAMPA_L
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-wqy-microhei | fonts-noto-cjk, fonts-dejavu-core, qt6-translations-l10n, bash-completion")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ansible-core")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "load logos into ESC/POS receipt printers
 Stampa picks pictures (BMP, PNG, JPEG, GIF), converts them to black and
 white, downloads them into a receipt printer's FLASH, RAM or NV graphics and

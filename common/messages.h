@@ -336,6 +336,8 @@
     X(kCliPowerOnTwice, "--at-power-on and --no-at-power-on exclude each other", SAME) \
     X(kCliProfileHint, "the printer reports itself as %s, whose profile is %s: give --profile %s (or --profile auto)", SAME) \
     X(kCliNoProfileMatched, "--profile auto: the printer did not name a known profile; the model's own is used", SAME) \
+    X(kCliPlanNv, "plan: define %s; unchanged %s; delete %s; %d NV writes, %lld bytes", SAME) \
+    X(kCliPlanWhole, "plan: %s, every logo (%d), %lld bytes", SAME) \
     X(kCliPrintersFound, "%d printers found among %d addresses", SAME) \
     X(kCliDiscoverNeedsOne, "discover takes --scan A.B.C.D/N or --serial PORT", SAME) \
     X(kCliNoNearName, " (`stampa-cli profiles` lists the profiles)", SAME)

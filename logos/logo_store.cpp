@@ -10,6 +10,7 @@ void CopyPick(const LogoStore& from, LogoStore& to) {
     to.CurrentLogo = from.CurrentLogo.load();
     to.StartDirectory = from.StartDirectory;
     to.PaperProfile = from.PaperProfile;
+    to.PictureCache = from.PictureCache;
     to.StrictWidth = from.StrictWidth;
     to.NoCut = from.NoCut;
 }

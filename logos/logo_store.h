@@ -54,6 +54,10 @@ struct LogoStore {
     int PaperDots = 0;
     std::optional<bool> PrinterNvGraphics;
     std::string PaperProfile;
+    // Where picked pictures are brought in and converted; empty: the start
+    // directory's "picture-cache" (stampa-cli's download --plan uses a
+    // folder of its own, so the working folder stays untouched).
+    std::string PictureCache;
     // The printer has a cutter: a test print ends its receipt with a cut
     // (Stampa.ini's Cutter=0 and stampa-cli --no-cut say it has none).
     bool PrinterCuts = true;

@@ -29,6 +29,8 @@ PACKAGES=(
     python3 bash-completion
     # tests and benchmarks; clang and its runtime for the libFuzzer targets
     googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    # the Ansible collection's test: ansible-playbook, ansible-doc, ansible-test (which wants git)
+    ansible-core git
 )
 
 # `--windows`: also the cross compiler and Wine, for make windows / test-windows;

@@ -84,6 +84,14 @@ PY
     LD_DEBUG=files stampa-cli ports 2>ports.debug >/dev/null || true
     grep -q 'file=/usr/lib/stampa/libQzUsbInt.so' ports.debug || fail "libQzUsbInt.so not from /usr/lib/stampa"
 
+    # Ansible finds the collection where the package put it (where Ansible is installed).
+    if command -v ansible-doc >/dev/null; then
+        ansible-doc stampa.receipt.logos 2>&1 |
+            grep -q '/usr/share/ansible/collections/ansible_collections/stampa/receipt/' ||
+            fail "ansible-doc stampa.receipt.logos"
+        step "ansible-doc finds stampa.receipt.logos in /usr/share/ansible/collections"
+    fi
+
     [ "$(man -w stampa-cli)" = /usr/share/man/man1/stampa-cli.1.gz ] || fail "man -w stampa-cli"
     man -w stampa >/dev/null && man -w stampa-vprinter >/dev/null || fail "man -w"
     [ "$(man -w -L zh_CN stampa)" = /usr/share/man/zh_CN/man1/stampa.1.gz ] || fail "man -w -L zh_CN stampa"

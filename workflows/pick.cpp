@@ -21,6 +21,11 @@
 namespace stampa {
 namespace {
 
+std::string CacheOf(const Session& session) {
+    return session.PictureCache.empty() ? PictureCacheFolder(session.StartDirectory)
+                                        : session.PictureCache;
+}
+
 // The first check says why a file cannot be opened; the second would only
 // say it again.
 bool IsLogoFile(const Session& session, const std::string& path) {
@@ -119,7 +124,7 @@ std::optional<std::string> LogoFileOf(const Session& session, const std::string&
             return path;  // 1-bit: sent as it is, nothing is made of it
         // A 24-bit BMP is converted from a copy in the cache, so the
         // conversions land there and not among the operator's pictures.
-        const std::string cache = PictureCacheFolder(session.StartDirectory);
+        const std::string cache = CacheOf(session);
         if (std::filesystem::path(path).parent_path() == std::filesystem::path(cache))
             return path;
         const ImportOutcome copied = CopyIntoCache(path, cache);
@@ -129,7 +134,7 @@ std::optional<std::string> LogoFileOf(const Session& session, const std::string&
         }
         return copied.path;
     }
-    const ImportOutcome imported = ImportPicture(path, PictureCacheFolder(session.StartDirectory));
+    const ImportOutcome imported = ImportPicture(path, CacheOf(session));
     if (!imported.Ok()) {
         RefusePicture(session, path, imported);
         return std::nullopt;
