@@ -236,5 +236,56 @@ TEST_F(CliTest, DroppedOrStalledConnectionIsACommunicationFailure) {
         << "a completed download makes the list true again";
 }
 
+// download --plan over every memory and a link that reads and one that does
+// not: what it would do, and nothing stored in the printer or written in the
+// working folder.
+TEST_F(CliTest, PlanSaysWhatADownloadWouldDoAndWritesNothing) {
+    VirtualPrinterProcess network({"--tcp", "127.0.0.1:0", "--out", dir.File("n")});
+    VirtualPrinterProcess parallel({"--lpt-sim", dir.File("lpt1.sim"), "--out", dir.File("p")});
+    ASSERT_TRUE(network.Ready() && parallel.Ready());
+    const std::string tcp = NetworkLink(network);
+    ASSERT_EQ(Cli("download --link " + tcp + " --memory nv --yes a.bmp c.bmp").status, 0);
+    const auto folder = [this] {
+        std::string listing;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && name.find("cli.") != 0 && name != "commands.log" &&
+                name.find("receipt-") != 0 && name != "lpt1.sim")
+                listing += e.path().string() + " " + std::to_string(e.file_size()) + "\n";
+        }
+        return listing;
+    };
+    const std::string before = folder();
+    const std::size_t journal = VirtualPrinterProcess::Journal(dir.File("n")).size();
+    const struct {
+        const char* memory;
+        std::string link;
+        const char* expected;  // in the printer's JSON object
+    } cases[] = {
+        {"nv", tcp,
+         R"("defined":1,"unchanged":1,"deleted":0,"nvWrites":1,"planned":true,)"
+         R"("define":["02"],"keep":["01"],"delete":[],"deleteAll":false,)"
+         R"("confirmed":true})"},
+        {"nv", "parallel:LPT1", R"("define":["01","02"],"keep":[],"delete":[],)"},
+        {"flash", tcp, R"("planned":true,"memory":"flash","logos":2})"},
+        {"ram", "parallel:LPT1", R"("planned":true,"memory":"ram","logos":2})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.memory) + " " + c.link);
+        const CliRun plan = Cli(std::string("download --plan --json --memory ") + c.memory +
+                                " --link " + c.link + " a.bmp b.bmp");
+        EXPECT_EQ(plan.status, 0) << plan.err;
+        EXPECT_NE(plan.out.find(c.expected), std::string::npos) << plan.out;
+    }
+    EXPECT_EQ(folder(), before) << "nothing written in the working folder";
+    const std::string written = VirtualPrinterProcess::Journal(dir.File("n")).substr(journal);
+    for (const char* command : {"NV DEFINE", "NV DELETE", "FS q", "GS *"})
+        EXPECT_EQ(written.find(command), std::string::npos) << command << "\n" << written;
+    // A plan the download would refuse is refused alike.
+    const CliRun tooMany = Cli("download --plan --memory ram --link " + tcp +
+                               " a.bmp b.bmp c.bmp a.bmp b.bmp c.bmp a.bmp b.bmp c.bmp a.bmp");
+    EXPECT_EQ(tooMany.status, 1) << tooMany.err;
+}
+
 }  // namespace
 }  // namespace stampa::cli_test
