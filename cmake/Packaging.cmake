@@ -73,6 +73,8 @@ install(DIRECTORY ${STAMPA_PACKAGE_FILES}/licenses DESTINATION share/doc/stampa)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/ansible/ansible_collections/stampa/receipt/
         DESTINATION share/ansible/collections/ansible_collections/stampa/receipt
         PATTERN "tests" EXCLUDE PATTERN "__pycache__" EXCLUDE)
+install(FILES ${STAMPA_LINUX_FILES}/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME stampa)
 # A Stampa.ini to start from, with the models the program offers by default.
 install(FILES ${PROJECT_SOURCE_DIR}/data/Stampa.ini DESTINATION share/doc/stampa/examples)
 
