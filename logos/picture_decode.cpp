@@ -181,6 +181,33 @@ bool PngChunksIntact(const std::vector<unsigned char>& png) {
     return false;
 }
 
+namespace {
+
+// An empty IDAT chunk carries no data; the PNG reader would copy its nothing
+// into a buffer not yet made (a null pointer handed to memcpy, found by the
+// fuzzer). Such chunks are left out; every other chunk stays as it is. The
+// chunks were checked whole (PngChunksIntact) before.
+std::optional<std::vector<unsigned char>> WithoutEmptyIdat(const std::vector<unsigned char>& png) {
+    std::optional<std::vector<unsigned char>> kept;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = BigEndian32(&png[at]);
+        if (length > png.size() - at - 12)
+            break;  // past what was checked (bytes after IEND)
+        const bool empty = length == 0 && std::memcmp(&png[at + 4], "IDAT", 4) == 0;
+        if (empty && !kept)
+            kept.emplace(png.begin(), png.begin() + static_cast<long>(at));
+        else if (!empty && kept)
+            kept->insert(kept->end(), png.begin() + static_cast<long>(at),
+                         png.begin() + static_cast<long>(at + 12 + length));
+        if (std::memcmp(&png[at + 4], "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    return kept;
+}
+
+}  // namespace
+
 DecodedPicture DecodePicture(const std::vector<unsigned char>& bytes, const PictureLimits& limits) {
     DecodedPicture d;
     d.format = SniffPictureFormat(bytes.data(), bytes.size());
@@ -253,9 +280,12 @@ DecodedPicture DecodePicture(const std::vector<unsigned char>& bytes, const Pict
         d.picture = Oriented(*stored, orientation);
         return d;
     }
+    const auto cleaned = d.format == PictureFormat::Png ? WithoutEmptyIdat(bytes) : std::nullopt;
+    const std::vector<unsigned char>& input = cleaned ? *cleaned : bytes;
     int w = 0, h = 0;
     const std::unique_ptr<unsigned char, void (*)(void*)> rgba(
-        stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4), stbi_image_free);
+        stbi_load_from_memory(input.data(), static_cast<int>(input.size()), &w, &h, &channels, 4),
+        stbi_image_free);
     if (!rgba || w != width || h != height) {
         d.error = PictureError::Corrupt;
         return d;

@@ -3,7 +3,9 @@
 #include "logos/picture_decode.h"
 
 #include <gtest/gtest.h>
+
 #include <zlib.h>
+#include <algorithm>
 
 #include "support/bmp_files.h"
 #include "support/picture_files.h"
@@ -34,6 +36,21 @@ TEST(PictureDecode, PngTransparencyIsPaperWhite) {
     EXPECT_EQ(d.format, PictureFormat::Png);
     EXPECT_EQ(d.picture.pixels,
               (std::vector<unsigned char>{0, 0, 0, 255, 255, 255, 127, 127, 127, 0, 0, 255}));
+}
+
+// An empty IDAT chunk before the data (allowed, and once a null pointer in
+// the PNG reader) changes nothing of the picture.
+TEST(PictureDecode, PngWithAnEmptyIdatChunkDecodesAlike) {
+    const auto png = test::Png(3, 2, [](int x, int y) {
+        return x == y ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+    });
+    std::vector<unsigned char> padded = png;
+    const std::array<unsigned char, 4> name = {'I', 'D', 'A', 'T'};
+    const auto idat = std::search(padded.begin(), padded.end(), name.begin(), name.end()) - 4;
+    padded.insert(idat, {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E});
+    const DecodedPicture d = DecodePicture(padded);
+    ASSERT_EQ(d.error, PictureError::None);
+    EXPECT_EQ(d.picture.pixels, DecodePicture(png).picture.pixels);
 }
 
 // A camera stores the sensor's rows and says how to turn them; the decoded
