@@ -1,5 +1,6 @@
 #include "vprinter/printer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vprinter {
@@ -84,93 +85,6 @@ int GsLength(std::uint8_t c) {
 }
 
 }  // namespace
-
-std::optional<std::pair<int, int>> ScaleOfMode(int m) {
-    if (m >= 48 && m <= 51) {
-        m -= 48;
-    }
-    if (m < 0 || m > 3) {
-        return std::nullopt;
-    }
-    return std::pair{(m & 1) ? 2 : 1, (m & 2) ? 2 : 1};
-}
-
-PrinterState::PrinterState(PrinterOptions options, std::string statePath)
-    : options_(options), statePath_(std::move(statePath)) {}
-
-bool PrinterState::LoadFlash() {
-    if (statePath_.empty()) {
-        return true;
-    }
-    auto logos = LoadStoredLogos(statePath_);
-    if (!logos) {
-        return false;
-    }
-    stored_ = std::move(*logos);
-    PowerOn();
-    return true;
-}
-
-void PrinterState::Persist() {
-    if (!statePath_.empty() && !SaveStoredLogos(statePath_, stored_)) {
-        std::fprintf(stderr, "stampa-vprinter: cannot write the state file %s\n",
-                     statePath_.c_str());
-    }
-}
-
-void PrinterState::ReplaceFlash(std::vector<RasterLogo> logos) {
-    stored_.flash = std::move(logos);
-    Persist();
-}
-
-long long PrinterState::NvBytesStored() const {
-    long long bytes = 0;
-    for (const auto& [key, graphic] : stored_.nv)
-        bytes += static_cast<long long>(graphic.rows.size());
-    return bytes;
-}
-
-void PrinterState::DefineNv(const std::string& key, NvGraphic graphic) {
-    stored_.nv[key] = std::move(graphic);
-    ++stored_.nvWrites;
-    Persist();
-}
-
-bool PrinterState::DeleteNv(const std::string& key) {
-    if (stored_.nv.erase(key) == 0)
-        return false;
-    ++stored_.nvWrites;
-    Persist();
-    return true;
-}
-
-bool PrinterState::DeleteAllNv() {
-    if (stored_.nv.empty())
-        return false;
-    stored_.nv.clear();
-    ++stored_.nvWrites;
-    Persist();
-    return true;
-}
-
-void PrinterState::SetAutoLogo(bool top, std::optional<AutoLogo> logo) {
-    (top ? stored_.autoLogos.top : stored_.autoLogos.bottom) = std::move(logo);
-    ++stored_.nvWrites;
-    Persist();
-}
-
-void PrinterState::SetTriggers(const std::vector<std::pair<std::uint8_t, bool>>& triggers) {
-    for (const auto& [event, on] : triggers)
-        stored_.autoLogos.triggers[event] = on;
-    ++stored_.nvWrites;
-    Persist();
-}
-
-void PrinterState::PowerOn() {
-    const auto powerOn = stored_.autoLogos.triggers.find(0x40);
-    topDue_ =
-        stored_.autoLogos.top && powerOn != stored_.autoLogos.triggers.end() && powerOn->second;
-}
 
 Session::Session(PrinterState& state, ReplyFn reply, ReceiptFn receiptDone, LogFn log)
     : state_(state),
@@ -454,103 +368,6 @@ std::size_t Session::StepDle() {
     return 1;
 }
 
-// FS q n, then n times: xL xH yL yH and x * y * 8 bytes. All FLASH logos are
-// replaced at once when the whole command has arrived. A header outside
-// x 1..1023, y 1..288 disables the command: only FS q n is taken, and the
-// bytes after it are read as ordinary data.
-std::size_t Session::DefineFlash() {
-    if (!Have(3)) {
-        return 0;
-    }
-    const int count = At(2);
-    std::size_t at = 3;
-    std::vector<RasterLogo> logos;
-    for (int i = 0; i < count; ++i) {
-        if (!Have(at + 4)) {
-            return 0;
-        }
-        RasterLogo logo;
-        logo.xBytes = At(at) | (At(at + 1) << 8);
-        logo.yBands = At(at + 2) | (At(at + 3) << 8);
-        if (logo.xBytes < 1 || logo.xBytes > 1023 || logo.yBands < 1 || logo.yBands > 288) {
-            Log("FS q " + Num(count) + ": logo " + Num(i + 1) + " header x=" + Num(logo.xBytes) +
-                " y=" + Num(logo.yBands) + " out of range, command disabled");
-            return 3;
-        }
-        const std::size_t size = static_cast<std::size_t>(logo.xBytes) * logo.yBands * 8;
-        if (!Have(at + 4 + size)) {
-            return 0;
-        }
-        logo.data.assign(pending_.begin() + static_cast<long>(at_ + at + 4),
-                         pending_.begin() + static_cast<long>(at_ + at + 4 + size));
-        at += 4 + size;
-        logos.push_back(std::move(logo));
-    }
-    std::string text = "FS q " + Num(count);
-    for (std::size_t i = 0; i < logos.size(); ++i) {
-        text += (i == 0 ? ": " : ", ") + Num(static_cast<int>(i + 1)) + " = " +
-                Num(logos[i].WidthDots()) + "x" + Num(logos[i].HeightDots());
-    }
-    Log(text);
-    state_.ReplaceFlash(std::move(logos));
-    return at;
-}
-
-std::size_t Session::DefineRam() {
-    if (!Have(4)) {
-        return 0;
-    }
-    RasterLogo logo;
-    logo.xBytes = At(2);
-    logo.yBands = At(3);
-    const std::size_t size = static_cast<std::size_t>(logo.xBytes) * logo.yBands * 8;
-    if (size == 0) {
-        Log("GS * " + Num(logo.xBytes) + " " + Num(logo.yBands) + " (empty logo, ignored)");
-        return 4;
-    }
-    if (!Have(4 + size)) {
-        return 0;
-    }
-    logo.data.assign(pending_.begin() + static_cast<long>(at_ + 4),
-                     pending_.begin() + static_cast<long>(at_ + 4 + size));
-    Log("GS * " + Num(logo.xBytes) + " " + Num(logo.yBands) + " (" + Num(static_cast<int>(size)) +
-        " bytes) -> slot " + Num(ramSlot_));
-    state_.DefineRam(ramSlot_, std::move(logo));
-    return 4 + size;
-}
-
-std::size_t Session::PrintFlash() {
-    if (!Have(4)) {
-        return 0;
-    }
-    const int number = At(2);
-    const int mode = At(3);
-    const std::string text = "FS p " + Num(number) + " " + Num(mode);
-    if (number < 1 || number > static_cast<int>(state_.Flash().size())) {
-        Log(text + " (no FLASH logo " + Num(number) + ", nothing printed)");
-        return 4;
-    }
-    Log(text);
-    PrintLogo(state_.Flash()[static_cast<std::size_t>(number - 1)], mode);
-    return 4;
-}
-
-std::size_t Session::PrintRam() {
-    if (!Have(3)) {
-        return 0;
-    }
-    const int mode = At(2);
-    const std::string text = "GS / " + Num(mode) + " (slot " + Num(ramSlot_) + ")";
-    const auto& logo = state_.Ram(ramSlot_);
-    if (!logo) {
-        Log(text + " (RAM slot " + Num(ramSlot_) + " undefined, nothing printed)");
-        return 3;
-    }
-    Log(text);
-    PrintLogo(*logo, mode);
-    return 3;
-}
-
 // ESC ! n: bit 4 double height, bit 5 double width (the font, emphasis and
 // underline bits are taken, not drawn).
 std::size_t Session::PrintModes() {
@@ -600,9 +417,9 @@ std::size_t Session::PrinterInfo() {
                               : n == 68 ? &o.serialNumber
                                         : nullptr;
     if (text != nullptr) {
-        std::vector<std::uint8_t> answer{0x5F};
-        answer.insert(answer.end(), text->begin(), text->end());
-        answer.push_back(0x00);
+        std::vector<std::uint8_t> answer(text->size() + 2, 0x00);  // 5Fh, the text, 00h
+        answer[0] = 0x5F;
+        std::copy(text->begin(), text->end(), answer.begin() + 1);
         Answer(answer);
     } else if (n == 1 || n == 49) {
         Answer({o.modelId});
@@ -614,31 +431,6 @@ std::size_t Session::PrinterInfo() {
         Log("  (no such information, not answered)");
     }
     return 3;
-}
-
-void Session::PrintLogo(const RasterLogo& logo, int mode) {
-    const auto scale = ScaleOfMode(mode);
-    if (!scale) {
-        Log("  (mode " + Num(mode) + " not valid, nothing printed)");
-        return;
-    }
-    PrintScaled(logo, scale->first, scale->second);
-}
-
-void Session::PrintScaled(const RasterLogo& logo, int scaleX, int scaleY) {
-    const int width = logo.WidthDots() * scaleX;
-    if (width > state_.Options().paperWidth) {
-        Log("  (logo " + Num(width) + " dots wide, clipped to the paper's " +
-            Num(state_.Options().paperWidth) + ")");
-    }
-    BeginContent();
-    ReceiptItem item;
-    item.kind = ReceiptItem::Kind::Logo;
-    item.logo = logo;
-    item.scaleX = scaleX;
-    item.scaleY = scaleY;
-    item.align = align_;
-    receipt_.items.push_back(std::move(item));
 }
 
 }  // namespace vprinter
