@@ -31,6 +31,7 @@
 #include "transfer/serial_probe.h"
 #include "workflows/config_file.h"
 #include "workflows/connect.h"
+#include "workflows/find_printers.h"
 #include "workflows/printer_answers.h"
 #include "workflows/printer_profiles.h"
 
@@ -405,21 +406,8 @@ void CConfigPage::OnOk() {
 // The printer's maker, model and firmware where it tells them, and its
 // profile offered where the model's own is none or another.
 void CConfigPage::ShowWhoThePrinterIs() {
-    IdentifyPrinter(session_);
-    const std::string who = IdentityText(*session_.Identity);
-    if (who.empty())
-        return;
-    statusLine_->setText(
-        QString::fromStdString(FormatText(msg::kPrinterIdentityFormat, who.c_str())));
-    if (const std::string offered = ProfileToOffer(session_); !offered.empty()) {
-        const ProfileDatabase profiles = ProgramProfiles();
-        const PrinterProfile* profile = profiles.Find(offered);
-        const int dots = profile != nullptr ? profile->widthDots.value_or(0) : 0;
-        if (AskOkCancel(session_,
-                        FormatText(msg::kAskUseMatchedProfile, who.c_str(), offered.c_str(), dots)))
-            UseProfileForRun(session_, offered);
-    }
-    ReportOutcome(session_, std::string());  // the sheet's connection names the printer
+    if (const std::string who = IdentifyAndOfferProfile(session_); !who.empty())
+        statusLine_->setText(QString::fromStdString(who));
 }
 
 // The serial printer's rate and handshake found by probing the chosen port,
@@ -453,14 +441,9 @@ void CConfigPage::OnDetectSerial() {
     if (result.found) {
         baud_->setCurrentIndex(baud_->findText(QString::number(result.found->baud)));
         flow_->setCurrentIndex(flow_->findText(FlowModeText(result.found->flowMode)));
-        statusLine_->setText(
-            QString::fromStdString(FormatText(msg::kSerialProbeFoundFormat, result.found->baud,
-                                              FlowModeText(result.found->flowMode))));
-    } else if (result.portFailed) {
-        ShowExclamation(session_, result.reason);
-    } else if (!result.cancelled) {
-        ShowPlain(session_, FormatText(msg::kSerialProbeNothing, port.c_str()));
     }
+    if (const std::string found = SerialProbeOutcome(session_, result, port); !found.empty())
+        statusLine_->setText(QString::fromStdString(found));
 }
 
 void CConfigPage::SetScanRanges(std::function<std::vector<std::string>()> ranges) {
@@ -483,13 +466,9 @@ void CConfigPage::OnFindPrinters() {
         return;
     networkHost_->setText(QString::fromStdString(chosen->host));
     networkPort_->setText(QString::number(chosen->port));
-    const std::string profile = dialog.ChosenProfile();
-    for (const PrinterModelEntry& m : configuration_.models) {
-        if (!profile.empty() && (m.name == profile || m.profile == profile)) {
-            models_->setCurrentIndex(models_->findText(QString::fromStdString(m.name)));
-            break;
-        }
-    }
+    if (const std::string model = ModelWithProfile(configuration_, dialog.ChosenProfile());
+        !model.empty())
+        models_->setCurrentIndex(models_->findText(QString::fromStdString(model)));
     networkButton_->click();
 }
 
