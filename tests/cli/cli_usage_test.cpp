@@ -95,6 +95,16 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
          "--link tcp:127.0.0.1:9 and --link tcp:127.0.0.1:9 name the same printer"},
         {"download --link usb:0 --memory flash --yes -dash.bmp",
          "'-dash.bmp' was read as an option; a file whose name starts with '-' goes after --"},
+        // The automatic logos and discover: nothing is sent for a line they refuse.
+        {"nv top 100 --link usb:0", "nv top and nv bottom take an NV graphic's key"},
+        {"nv bottom --link usb:0", "nv top and nv bottom take an NV graphic's key"},
+        {"nv top 1 --off --link usb:0", "excludes"},
+        {"nv top 1 --at-power-on --no-at-power-on --link usb:0",
+         "--at-power-on and --no-at-power-on exclude each other"},
+        {"nv top 1 --lines 256 --link usb:0", "--lines"},
+        {"discover", "discover takes --scan A.B.C.D/N or --serial PORT"},
+        {"discover --scan 10.0.0.0/16", "10.0.0.0/16：网段太大，最多扫描 /22"},
+        {"discover --scan 10.0.0.300/24", "10.0.0.300/24：不是IPv4地址或网段"},
     };
     std::filesystem::copy_file(dir.File("c.bmp"), dir.File("-dash.bmp"));
     for (const auto& u : usage) {
