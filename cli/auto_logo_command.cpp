@@ -36,7 +36,7 @@ AutoLogoChange ChangeOf(const AutoLogoOptions& o) {
 
 Json SettingJson(const std::optional<AutoLogoSetting>& s, bool confirmed, bool top) {
     Json object = {{"key", s && s->set ? Json(s->key) : Json()},
-                   {"align", s && s->set ? Json(AlignName(s->align)) : Json()}};
+                   {"align", s && s->set ? Json(LogoAlignName(s->align)) : Json()}};
     if (top)
         object["lines"] = s && s->set ? Json(s->lines) : Json();
     object["confirmed"] = s.has_value() && confirmed;
@@ -52,7 +52,7 @@ std::string SettingLine(const char* place, const std::optional<AutoLogoSetting>&
     if (!s->set)
         line += " none";
     else
-        line += " " + s->key + " " + AlignName(s->align) +
+        line += " " + s->key + " " + LogoAlignName(s->align) +
                 (top ? " lines " + std::to_string(s->lines) : std::string());
     return confirmed ? line : line + " (unconfirmed)";
 }

@@ -11,7 +11,6 @@ namespace stampa {
 namespace {
 
 constexpr char kHeading[] = "# Stampa: automatic top and bottom logos set, per link\n";
-const char* const kAlignNames[] = {"left", "center", "right"};
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -22,22 +21,14 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
-std::optional<LogoAlign> AlignNamed(const std::string& name) {
-    for (int i = 0; i < 3; ++i) {
-        if (name == kAlignNames[i])
-            return static_cast<LogoAlign>(i);
-    }
-    return std::nullopt;
-}
-
 // "KEY ALIGN [LINES]" of a top or bottom line; "-" alone: cancelled.
 std::optional<AutoLogoSetting> ParseSetting(const std::vector<std::string>& f, bool top) {
     if (f.size() == 3 && f[2] == "-")
         return AutoLogoSetting{};
     const std::size_t expected = top ? 5 : 4;
-    if (f.size() != expected || !ValidNvKey(f[2]) || !AlignNamed(f[3]))
+    if (f.size() != expected || !ValidNvKey(f[2]) || !LogoAlignNamed(f[3]))
         return std::nullopt;
-    AutoLogoSetting setting{true, f[2], *AlignNamed(f[3]), 0};
+    AutoLogoSetting setting{true, f[2], *LogoAlignNamed(f[3]), 0};
     if (top) {
         if (f[4].empty() || f[4].size() > 3 || f[4].find_first_not_of("0123456789") != f[4].npos ||
             std::stoi(f[4]) > 255)
@@ -52,7 +43,7 @@ std::string SettingLine(const std::string& link, const char* place, const AutoLo
     std::string line = link + "\t" + place + "\t";
     if (!s.set)
         return line + "-\n";
-    line += s.key + "\t" + kAlignNames[static_cast<int>(s.align)];
+    line += s.key + "\t" + LogoAlignName(s.align);
     return line + (top ? "\t" + std::to_string(s.lines) : std::string()) + "\n";
 }
 

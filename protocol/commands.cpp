@@ -27,6 +27,23 @@ void AppendLittleEndian(Bytes& bytes, std::uint64_t value, int width) {
 
 }  // namespace
 
+namespace {
+const char* const kAlignNames[] = {"left", "center", "right"};
+}  // namespace
+
+const char* LogoAlignName(LogoAlign align) {
+    const int n = static_cast<int>(align);
+    return kAlignNames[n >= 0 && n <= 2 ? n : 0];
+}
+
+std::optional<LogoAlign> LogoAlignNamed(const std::string& name) {
+    for (int i = 0; i < 3; ++i) {
+        if (name == kAlignNames[i])
+            return static_cast<LogoAlign>(i);
+    }
+    return std::nullopt;
+}
+
 Bytes InitializeCommand() {
     return {ESC, '@'};
 }

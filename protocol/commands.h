@@ -25,6 +25,9 @@ enum ScalingModeValue : int {
 
 // Where a printed logo stands across the paper: the n of ESC a.
 enum class LogoAlign : int { Left = 0, Center = 1, Right = 2 };
+// Its name as stampa-cli and the records write it: left, center, right; and back.
+const char* LogoAlignName(LogoAlign align);
+std::optional<LogoAlign> LogoAlignNamed(const std::string& name);
 
 Bytes InitializeCommand();                    // ESC @
 Bytes LineFeedCommand();                      // LF

@@ -117,17 +117,6 @@ bool Taken(const AutoLogoChange& change, const AutoLogoView& after) {
 
 }  // namespace
 
-const char* AlignName(LogoAlign align) {
-    switch (align) {
-        case LogoAlign::Center:
-            return "center";
-        case LogoAlign::Right:
-            return "right";
-        default:
-            return "left";
-    }
-}
-
 AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
     AutoLogoView view;
     if (!session.PrinterModel.empty())

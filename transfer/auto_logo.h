@@ -65,7 +65,5 @@ std::string AutoLogoCancelNotice(const AutoLogoView& view,
 
 // "01 居中", "无", "未知", with "（未确认）" where the printer did not tell.
 std::string AutoLogoText(const std::optional<AutoLogoSetting>& setting, bool confirmed);
-// The alignment's name as stampa-cli and the record write it: left, center, right.
-const char* AlignName(LogoAlign align);
 
 }  // namespace stampa

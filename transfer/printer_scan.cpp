@@ -55,7 +55,9 @@ std::optional<FoundPrinter> Probe(const std::string& host, int port) {
     std::optional<FoundPrinter> found;
     unsigned char first = 0;
     if (QueryStatusByte(handle, 1, first, kScanStatusWaitMs) == QueryResult::Answered) {
-        found = FoundPrinter{host, port};
+        found.emplace();
+        found->host = host;
+        found->port = port;
         found->statusKnown = QueryStatus(handle, found->status) == QueryResult::Answered;
         found->identity = AskIdentity(handle);
     }

@@ -92,10 +92,11 @@ TEST(PrinterAnswers, PrinterInfoTexts) {
     for (const auto& c : cases) {
         std::string text;
         EXPECT_EQ(ParseInfoText(c.bytes, text), c.state) << c.what;
-        if (c.state == AnswerState::Complete)
+        if (c.state == AnswerState::Complete) {
             EXPECT_EQ(Received(text.begin(), text.end()),
                       Received(c.bytes.begin() + 1, c.bytes.end() - 1))
                 << c.what;
+        }
     }
 }
 
@@ -172,8 +173,9 @@ TEST(PrinterAnswers, AutomaticLogoSettingInBothForms) {
         AutoLogoSetting setting;
         AutoLogoAnswerForm form = AutoLogoAnswerForm::Bare;
         EXPECT_EQ(ParseAutoLogoAnswer(c.bytes, c.place, setting, form), c.state) << c.what;
-        if (c.state == AnswerState::Complete)
+        if (c.state == AnswerState::Complete) {
             EXPECT_EQ(setting, c.setting) << c.what;
+        }
     }
     std::vector<AutoLogoTrigger> triggers;
     EXPECT_EQ(

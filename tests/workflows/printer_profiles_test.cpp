@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -83,24 +84,31 @@ TEST(PrinterProfiles, TheModelsPaper) {
 // several, the maker's; none rather than a guess.
 TEST(PrinterProfiles, TheProfileAPrinterNames) {
     ProfileDatabase db;
-    db.profiles = {{.id = "TM-T88V", .vendor = "Epson", .name = "TM-T88V"},
-                   {.id = "Other-T88V", .vendor = "Other", .name = "TM-T88V"},
-                   {.id = "CT-S651", .vendor = "Citizen", .name = "CT-S651"}};
+    for (const auto& [id, vendor, name] :
+         {std::array<const char*, 3>{"TM-T88V", "Epson", "TM-T88V"},
+          {"Other-T88V", "Other", "TM-T88V"},
+          {"CT-S651", "Citizen", "CT-S651"}}) {
+        db.profiles.emplace_back();
+        db.profiles.back().id = id;
+        db.profiles.back().vendor = vendor;
+        db.profiles.back().name = name;
+    }
     const struct {
-        PrinterIdentity who;
+        const char* maker;
+        const char* model;
         const char* profile;  // nullptr: none
     } cases[] = {
-        {{.maker = "EPSON", .model = "TM-T88V"}, "TM-T88V"},
-        {{.maker = "other", .model = "tm-t88v"}, "Other-T88V"},
-        {{.maker = "Nobody", .model = "TM T88V"}, nullptr},
-        {{.maker = "", .model = "ct-s651 "}, "CT-S651"},
-        {{.maker = "Citizen", .model = "TM-T88"}, nullptr},
-        {{.maker = "Epson", .model = ""}, nullptr},
+        {"EPSON", "TM-T88V", "TM-T88V"}, {"other", "tm-t88v", "Other-T88V"},
+        {"Nobody", "TM T88V", nullptr},  {"", "ct-s651 ", "CT-S651"},
+        {"Citizen", "TM-T88", nullptr},  {"Epson", "", nullptr},
     };
     for (const auto& c : cases) {
-        const PrinterProfile* matched = MatchProfile(db, c.who);
+        PrinterIdentity who;
+        who.maker = c.maker;
+        who.model = c.model;
+        const PrinterProfile* matched = MatchProfile(db, who);
         EXPECT_EQ(matched ? matched->id : std::string("none"), c.profile ? c.profile : "none")
-            << c.who.maker << " " << c.who.model;
+            << c.maker << " " << c.model;
     }
 }
 
