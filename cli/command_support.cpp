@@ -154,7 +154,7 @@ bool ReportOutcomes(const std::vector<LinkOutcome>& outcomes, bool json) {
     return all;
 }
 int CheckModelAndProfile(const std::string& model, const std::string& profile) {
-    const Configuration configuration = ReadWorkingConfiguration();
+    const Configuration configuration = ReadWorkingConfiguration({});
     if (!configuration.fileRefusal.empty())
         std::fprintf(stderr, "stampa-cli: %s\n", configuration.fileRefusal.c_str());
     for (const std::string& refused : configuration.refusedNames)

@@ -19,7 +19,7 @@ int RunConvert(const ConvertOptions& o) {
     }
     int dots = 0;
     if (o.fitWidth) {
-        const ModelPaper paper = PaperOfModel(ProgramProfiles(), ReadWorkingConfiguration(),
+        const ModelPaper paper = PaperOfModel(ProgramProfiles(), ReadWorkingConfiguration({}),
                                               ModelOrDefault(o.model), o.profile);
         if (!paper.dots) {
             UnbindPixmelt();

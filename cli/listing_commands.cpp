@@ -92,7 +92,7 @@ int RunPorts(bool json) {
             usb.push_back("usb:" + std::to_string(device));
         UnbindUsbLibrary();
     }
-    const std::string base = ReadWorkingConfiguration().baseDriverName;
+    const std::string base = ReadWorkingConfiguration({}).baseDriverName;
     bool ok = false;
     const auto printers = QualifyingPrinters(base, &ok);
     if (json) {

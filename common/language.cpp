@@ -23,6 +23,20 @@ bool Named(const char* value, Language& language) {
     return false;
 }
 
+// The catalogue's texts by their identity (address), for texts the code
+// names by their constant.
+const std::unordered_map<const char*, const char*>& EnglishById() {
+    static const auto* table = [] {
+        auto* map = new std::unordered_map<const char*, const char*>;
+        for (const msg::CatalogueText& text : msg::kCatalogue)
+            map->emplace(text.chinese, text.english != nullptr ? text.english : text.chinese);
+        return map;
+    }();
+    return *table;
+}
+
+// By their words, for a text that was copied on its way (the first row of
+// two that read the same wins).
 const std::unordered_map<std::string_view, const char*>& EnglishTexts() {
     static const auto* table = [] {
         auto* map = new std::unordered_map<std::string_view, const char*>;
@@ -71,6 +85,9 @@ const char* Localize(const char* text) {
     if (text == nullptr || current == Language::Chinese) {
         return text;
     }
+    const auto& byId = EnglishById();
+    if (const auto found = byId.find(text); found != byId.end())
+        return found->second;
     const auto& table = EnglishTexts();
     const auto it = table.find(text);
     return it == table.end() ? text : it->second;

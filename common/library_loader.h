@@ -17,8 +17,12 @@ class LoadedLibrary {
     LoadedLibrary(const LoadedLibrary&) = delete;
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
-    // nullptr when no folder of the search holds a loadable library of that name.
-    static std::unique_ptr<LoadedLibrary> Load(const std::string& fileName);
+    // nullptr when no folder of the search holds a loadable library of that
+    // name. `workingDirectory`: the folder the program started in, searched
+    // as the working directory (empty: the current one, which a file dialog
+    // may have changed since).
+    static std::unique_ptr<LoadedLibrary> Load(const std::string& fileName,
+                                               const std::string& workingDirectory = {});
 
     // The address of an exported name, nullptr when the library lacks it.
     void* Symbol(const char* name) const;

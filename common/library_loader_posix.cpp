@@ -43,7 +43,8 @@ void* Open(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& fileName) {
+std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& fileName,
+                                                   const std::string& workingDirectory) {
     auto wrap = [](void* handle, const std::string& path) {
         return std::unique_ptr<LoadedLibrary>(new LoadedLibrary(handle, path));
     };
@@ -52,8 +53,9 @@ std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& fileName) 
         return handle != nullptr ? wrap(handle, fileName) : nullptr;
     }
     std::error_code error;
-    const auto folders =
-        LibraryFolders(ProgramDirectory(), std::filesystem::current_path(error).string());
+    const auto folders = LibraryFolders(
+        ProgramDirectory(), workingDirectory.empty() ? std::filesystem::current_path(error).string()
+                                                     : workingDirectory);
     for (const std::string& folder : folders) {
         const std::string path = folder + "/" + fileName;
         if (!folder.empty() && access(path.c_str(), F_OK) == 0) {

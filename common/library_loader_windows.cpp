@@ -24,7 +24,8 @@ LoadedLibrary::~LoadedLibrary() {
     FreeLibrary(static_cast<HMODULE>(handle_));
 }
 
-std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& fileName) {
+std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& fileName,
+                                                   const std::string& workingDirectory) {
     // A bare name is searched in the program's folder first, then the system's
     // folders, the working directory and PATH: Windows' own order for LoadLibrary.
     // The program's folder is tried explicitly so a copy elsewhere on PATH never wins.
@@ -33,8 +34,12 @@ std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& fileName) 
     std::replace(path.begin(), path.end(), '/', '\\');
     if (fileName.find_first_of("/\\") == std::string::npos) {
         const std::string beside = ProgramDirectory() + "\\" + fileName;
+        const std::string working = workingDirectory + "\\" + fileName;
         if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) {
             path = beside;
+        } else if (!workingDirectory.empty() &&
+                   GetFileAttributesA(working.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            path = working;  // the folder the program started in, not the current one
         }
     }
     // No "cannot find the library" box from the system: the caller reports it.

@@ -362,7 +362,13 @@
 
 namespace stampa::msg {
 
-#define STAMPA_DECLARE_TEXT(name, chinese, english) inline constexpr const char* name = chinese;
+// Each text is an object of its own (one in the whole program, as an inline
+// variable), so two texts that read the same in Chinese ("配置": the page's
+// tab and the search's profile column) stay two messages: Localize finds a
+// text by its address first.
+#define STAMPA_DECLARE_TEXT(name, chinese, english) \
+    inline constexpr char name##Text[] = chinese;   \
+    inline constexpr const char* name = name##Text;
 STAMPA_MESSAGES(STAMPA_DECLARE_TEXT, nullptr)
 #undef STAMPA_DECLARE_TEXT
 
@@ -373,7 +379,7 @@ struct CatalogueText {
     const char* english;
 };
 
-#define STAMPA_CATALOGUE_ROW(name, chinese, english) CatalogueText{#name, chinese, english},
+#define STAMPA_CATALOGUE_ROW(name, chinese, english) CatalogueText{#name, name, english},
 inline constexpr CatalogueText kCatalogue[] = {STAMPA_MESSAGES(STAMPA_CATALOGUE_ROW, nullptr)};
 #undef STAMPA_CATALOGUE_ROW
 

@@ -11,8 +11,10 @@ namespace stampa {
 
 RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds wait)
     : wait_(wait) {
-    const int fd =
-        ::open(RecordLockFileName(recordPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A lock file planted as a link is not followed: it could make Stampa
+    // create or open a file anywhere the operator may write.
+    const int fd = ::open(RecordLockFileName(recordPath).c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         error_ = errno;
         return;

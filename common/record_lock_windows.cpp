@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cerrno>
 #include <thread>
 
 #include "common/record_lock.h"
@@ -12,12 +13,20 @@ RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds 
     const HANDLE file =
         CreateFileA(RecordLockFileName(recordPath).c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error_ = ErrnoOfWin32Error(GetLastError());
         return;
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
+    // A lock file planted as a link (a reparse point) is opened as itself and
+    // refused, never followed to a file elsewhere.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        error_ = ELOOP;
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         OVERLAPPED at{};

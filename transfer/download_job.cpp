@@ -442,6 +442,11 @@ void StartDownload(Session& session, IDownloadPage& page) {
     }
 }
 
+bool WaitForDownload(Session& session) {
+    session.Worker().WaitForEnd();
+    return true;
+}
+
 bool WaitForDownload(Session& session, std::chrono::milliseconds limit) {
     return session.Worker().Wait(limit);
 }

@@ -71,8 +71,13 @@ bool SendRamLogo(PortHandleValue handle, const std::string& path, int number);
 // with every logo defined).
 long long DownloadStreamBytes(Memory memory, const std::vector<LogoEntry>& logos);
 
-// Waits until the session's last download has finished (tests, the command
-// line, the end of the program). True when no download is running afterwards.
-bool WaitForDownload(Session& session, std::chrono::milliseconds limit = std::chrono::minutes(30));
+// Waits until the session's last download has ended: the worker uses the
+// caller's page until then, so a caller whose page goes when it returns
+// (stampa-cli's) waits for the end. Every exchange of the worker is bounded,
+// so is this wait. True.
+bool WaitForDownload(Session& session);
+// At most `limit`, for a caller whose page outlives the worker (the program's
+// pages, tests). True when no download is running afterwards.
+bool WaitForDownload(Session& session, std::chrono::milliseconds limit);
 
 }  // namespace stampa

@@ -29,6 +29,14 @@ class DownloadWorker {
         });
     }
 
+    // Until the job has ended.
+    void WaitForEnd() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return !running_; });
+        lock.unlock();
+        Join();
+    }
+
     // True when no job runs, after waiting at most `limit` for it.
     bool Wait(std::chrono::milliseconds limit) {
         std::unique_lock lock(mutex_);

@@ -54,13 +54,14 @@ std::string ConfigurationPath(const std::string& folder) {
     return folder + "/" + kConfigFileName;
 }
 
-Configuration ReadWorkingConfiguration() {
+Configuration ReadWorkingConfiguration(const std::string& startDirectory) {
     std::error_code error;
-    return ReadConfiguration(ConfigurationPath(std::filesystem::current_path(error).string()));
+    return ReadConfiguration(ConfigurationPath(
+        startDirectory.empty() ? std::filesystem::current_path(error).string() : startDirectory));
 }
 
 std::string ModelOrDefault(const std::string& model) {
-    return model.empty() ? ReadWorkingConfiguration().DefaultModel() : model;
+    return model.empty() ? ReadWorkingConfiguration({}).DefaultModel() : model;
 }
 
 Configuration ReadConfiguration(const std::string& path) {

@@ -48,8 +48,10 @@ Configuration ReadConfiguration(const std::string& path);
 // "Stampa.ini" in the given folder.
 std::string ConfigurationPath(const std::string& folder);
 
-// "Stampa.ini" of the working directory, read.
-Configuration ReadWorkingConfiguration();
+// "Stampa.ini" of the folder the program started in (a session's
+// StartDirectory), read; never of the current folder, which a file dialog
+// may have changed. Empty: the current folder (before start-up).
+Configuration ReadWorkingConfiguration(const std::string& startDirectory);
 
 // `model`, or the working directory's default model when it is empty.
 std::string ModelOrDefault(const std::string& model);

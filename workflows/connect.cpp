@@ -70,7 +70,7 @@ bool ModelHasUsbAndDriverLinks(const std::string& model) {
 }
 
 Configuration BeginConfiguration(Session& session, const std::string& serialPort) {
-    Configuration configuration = ReadWorkingConfiguration();
+    Configuration configuration = ReadWorkingConfiguration(session.StartDirectory);
     session.PrinterModel = configuration.DefaultModel();
     UseModelPaper(session);
     session.PortName = serialPort;
@@ -81,7 +81,7 @@ void UseModelPaper(Session& session) {
     const ProfileDatabase profiles = ProgramProfiles();
     if (!profiles.error.empty())
         ShowPlain(session, profiles.error);  // the checks are skipped, nothing else
-    const ModelPaper paper = PaperOfModel(profiles, ReadWorkingConfiguration(),
+    const ModelPaper paper = PaperOfModel(profiles, ReadWorkingConfiguration(session.StartDirectory),
                                           session.PrinterModel, session.PaperProfile);
     session.PaperDots = paper.dots.value_or(0);
     session.PrinterNvGraphics = paper.graphics;

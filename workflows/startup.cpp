@@ -27,13 +27,14 @@ void UnbindRuntimeLibraries() {
 }
 
 void ChooseLanguageAtStart() {
-    SetLanguage(LanguageFromEnvironment(ReadWorkingConfiguration().language));
+    SetLanguage(LanguageFromEnvironment(ReadWorkingConfiguration({}).language));
 }
 
 bool StartUp(Session& session, const RuntimeLibraryFiles& files) {
     session.PrintDocInfo = DefaultPrintDocInfo();
     std::error_code error;
     session.StartDirectory = std::filesystem::current_path(error).string();
+    session.parallel.workingFolder = session.StartDirectory;  // the port I/O driver's files
     if (!BindRuntimeLibraries(files)) {
         UnbindRuntimeLibraries();
         ShowPlain(session, msg::kLibrariesNotLoaded);

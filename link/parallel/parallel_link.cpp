@@ -88,8 +88,14 @@ ParallelDriver::~ParallelDriver() {
 }
 
 // The port I/O library with all twelve names, or nothing.
+std::string ParallelDriver::WorkingFolder() const {
+    std::error_code error;
+    return settings_.workingFolder.empty() ? std::filesystem::current_path(error).string()
+                                           : settings_.workingFolder;
+}
+
 bool ParallelDriver::LoadPortIo() {
-    auto library = LoadedLibrary::Load(settings_.portIoLibrary);
+    auto library = LoadedLibrary::Load(settings_.portIoLibrary, settings_.workingFolder);
     if (!library)
         return false;
     for (const char* name : kPortIoNames) {
@@ -236,7 +242,7 @@ int ParallelDriver::DriverFilesCheck() {
     if (!driverFile.empty() && settings_.services->CanOpenFile(driverFile))
         return 1;
     // Repair: both files from the working directory into the registered folder.
-    const std::string cwd = std::filesystem::current_path().string();
+    const std::string cwd = WorkingFolder();
     const std::string target =
         value.size() > 16 ? value.substr(4, value.size() - 4 - 12) : std::string();
     for (std::size_t at = target.find('\\', 1); at != std::string::npos;
@@ -270,8 +276,7 @@ void ParallelDriver::ParallelOpen(std::uint16_t base) {
     std::lock_guard lock(mutex_);
     if (driverLoaded_)
         ParallelShutdown();
-    std::error_code error;
-    driverDirectory_ = std::filesystem::current_path(error).string();
+    driverDirectory_ = WorkingFolder();
     base_ = base;
     lastError_.clear();
     if (driverLoaded_)

@@ -71,6 +71,7 @@ class ParallelDriver {
   private:
     bool LoadPortIo();
     void Shutdown();
+    std::string WorkingFolder() const;
 
     struct PortIoEntries {  // of the twelve entry points, the two byte-wide ones
         std::uint8_t (*ReadUchar)(std::uint32_t) = nullptr;

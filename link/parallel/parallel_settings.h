@@ -36,6 +36,9 @@ struct ParallelSettings {
     bool isNt = PlatformIsNtFamily();
     IServiceControl* services = SystemServiceControl();  // not owned
     std::string portIoLibrary = kPortIoLibraryFile;      // file name or path
+    // The folder the program started in, where the port I/O library and its
+    // driver file are looked for (empty: the current folder).
+    std::string workingFolder;
     ParallelClock clock;
 };
 

@@ -56,6 +56,18 @@ TEST(Catalogue, LocalizeFollowsTheLanguage) {
     EXPECT_TRUE(HasCjk(msg::kCommunicationFailed)) << "the check finds Chinese";
 }
 
+// Each row's English comes back for its own text, also where two rows read
+// the same in Chinese ("配置": the page's tab, the search's profile column).
+TEST(Catalogue, EveryRowIsTranslatedByItsOwnIdentity) {
+    SetLanguage(Language::English);
+    for (const msg::CatalogueText& text : msg::kCatalogue)
+        EXPECT_STREQ(Localize(text.chinese), text.english != nullptr ? text.english : text.chinese)
+            << text.name;
+    EXPECT_STREQ(Localize(msg::kTabConfig), "Configuration");
+    EXPECT_STREQ(Localize(msg::kFindColumnProfile), "Profile");
+    SetLanguage(Language::Chinese);
+}
+
 TEST(Catalogue, EnglishCountsOneLogoInTheSingular) {
     for (const msg::SingularText& text : msg::kSingulars) {
         SCOPED_TRACE(text.plural);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -36,6 +37,18 @@ TEST(RecordLockTest, OneHolderAtATimeAndABoundedWait) {
     EXPECT_FALSE(nowhere.Held());
     EXPECT_EQ(nowhere.Reason(), "No such file or directory");
     SetLanguage(before);
+}
+
+// A lock file planted as a link to a file outside the folder is refused, and
+// nothing appears where it points.
+TEST(RecordLockTest, ALockFilePlantedAsALinkIsNotFollowed) {
+    test::TempDir dir;
+    const std::filesystem::path outside = dir.Path() / "outside.txt";
+    std::filesystem::create_directory(dir.Path() / "work");
+    std::filesystem::create_symlink(outside, dir.Path() / "work" / "RP-820.lock");
+    const RecordLock lock((dir.Path() / "work" / "RP-820").string());
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(std::filesystem::exists(outside));
 }
 
 }  // namespace

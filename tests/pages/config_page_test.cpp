@@ -162,6 +162,25 @@ TEST_F(ConfigPageTest, UsbListShowsThePresentDevicesAndOkOpensTheChosenOne) {
     EXPECT_TRUE(lp0.Received().empty());
 }
 
+// Stampa.ini is read from the folder the program started in: after a pick
+// from another folder (the file dialog makes it the current one), a model's
+// Profile= and Cutter= still hold when the page connects.
+TEST_F(ConfigPageTest, TheConfigurationIsReadFromTheStartFolderAfterAPickElsewhere) {
+    std::ofstream(dir.File("Stampa.ini"))
+        << "[Common]\nNumber=1\n[Pos1]\nName=Counter\nProfile=TM-T88V\nCutter=no\n";
+    std::filesystem::create_directories(dir.File("pictures"));
+    std::ofstream(dir.File("pictures/Stampa.ini")) << "[Common]\nNumber=1\n[Pos1]\nName=Other\n";
+    test::FifoReader lp0(dir.File("lp0"));
+    page.Initialize();
+    std::filesystem::current_path(dir.File("pictures"));
+    Click(1014);
+    Ok();
+    ASSERT_TRUE(session.PortConfigured);
+    EXPECT_EQ(session.PrinterModel, "Counter");
+    EXPECT_EQ(session.PaperDots, 512) << "the TM-T88V profile's paper";
+    EXPECT_FALSE(session.PrinterCuts) << "Cutter=no";
+}
+
 TEST_F(ConfigPageTest, ALinkTheModelDoesNotOfferIsNeitherCheckedNorChosen) {
     std::ofstream(dir.File("Stampa.ini"))
         << "[Common]\nNumber=2\nDefaultNumber=2\n[Pos1]\nName=RP-810\n[Pos2]\nName=RP-820\n";

@@ -316,6 +316,22 @@ TEST_F(DownloadJobTest, FailedFlashHeaderEndsTheJobAtOnce) {
     EXPECT_TRUE(page.Positions().empty());
 }
 
+// The wait without a limit returns only once the worker has ended: a caller
+// whose page goes when it returns (stampa-cli) never leaves the worker a page
+// that is gone. The job here waits 300 ms before its first byte.
+TEST_F(DownloadJobTest, TheWaitForTheWorkerEndsWithItsJob) {
+    WriteAndPick(session, dir, "a.bmp", Bmp1(8, 8, All));
+    session.SetPauses({std::chrono::milliseconds(300), std::chrono::milliseconds(0)});
+    auto page = std::make_unique<RecordingDownloadPage>(kFlashMemory);
+    StartDownload(session, *page);
+    EXPECT_FALSE(WaitForDownload(session, std::chrono::milliseconds(10))) << "still waiting";
+    EXPECT_TRUE(WaitForDownload(session));
+    EXPECT_TRUE(session.DownloadIdle);
+    EXPECT_TRUE(session.FlashDownloaded) << "the job ran to its end before the wait returned";
+    EXPECT_TRUE(page->Enabled());
+    page.reset();
+}
+
 TEST_F(DownloadJobTest, MissingFileFailsTheJob) {
     const std::string path = WriteAndPick(session, dir, "gone.bmp", Bmp1(8, 8, All));
     std::filesystem::remove(path);

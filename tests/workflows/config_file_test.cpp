@@ -68,8 +68,11 @@ TEST(ConfigurationFile, OutOfRangeNumbersAreHandled) {
 TEST(ConfigurationFile, ModelNamesThatArePathsAreLeftOut) {
     TempDir dir;
     const std::vector<std::string> refused = {
-        "../../victim.txt",   "a/b",      "a\\b", "C:model", "..", "x..y",
-        std::string(65, 'M'), "tab\tname"};
+        "../../victim.txt", "a/b", "a\\b", "C:model", "..", "x..y", std::string(65, 'M'),
+        "tab\tname",
+        // named like the folder's other records: a download would write over them
+        "Stampa.ini", "STAMPA.INI", "picture-cache", "RP-820.nv", "RP-820.NV.sent",
+        "RP-820.nv.auto", "RP-820.unknown", "RP-820.lock"};
     std::string text = "[Common]\nNumber=" + std::to_string(refused.size() + 1) + "\n";
     for (std::size_t i = 0; i < refused.size(); ++i)
         text += "[Pos" + std::to_string(i + 1) + "]\nName=" + refused[i] + "\n";
@@ -80,6 +83,8 @@ TEST(ConfigurationFile, ModelNamesThatArePathsAreLeftOut) {
     EXPECT_EQ(StoredLogoFileName(dir.Path().string(), "../../victim.txt"), "");
     EXPECT_EQ(NvSentFileName(dir.Path().string(), "../x"), "");
     EXPECT_EQ(NvSentFileName("/w", "RP-820"), "/w/RP-820.nv.sent");
+    EXPECT_EQ(StoredLogoFileName("/w", "Stampa.ini"), "");
+    EXPECT_EQ(StoredLogoFileName("/w", "RP-820.nvx"), "/w/RP-820.nvx") << "only whole suffixes";
 }
 
 // The file reads the same through inih (Linux) and the private profile
