@@ -180,19 +180,25 @@ void AddAutoLogoCommands(CLI::App* nv, stampa::cli::AutoLogoOptions& o,
                             "Printer model whose records are kept (default: Stampa.ini's)");
         command->add_flag("--json", o.json, "One JSON object per printer on stdout, for scripts");
     }
+    // --off cancels: a key, an alignment, lines or the power-on setting with
+    // it would be a second wish the line does not carry out, so it is refused.
     for (CLI::App* command : {c.top, c.bottom}) {
         auto* off = command->add_flag("--off", o.off, "Cancel the setting");
         command->add_option("key", c.key, "The NV graphic: its key as listed (01) or number (1)")
             ->excludes(off);
         command->add_option("--align", o.align, "left (default), center, right")
             ->transform(OneOf(kAligns))
-            ->option_text("ALIGN");
+            ->option_text("ALIGN")
+            ->excludes(off);
     }
+    auto* topOff = c.top->get_option("--off");
     c.top->add_option("--lines", o.lines, "The n the printer takes with the top logo (0-255)")
         ->check(CLI::Range(0, 255))
-        ->option_text("N");
-    c.top->add_flag("--at-power-on", c.atPowerOn, "Print the top logo at power-on too");
-    c.top->add_flag("--no-at-power-on", c.notAtPowerOn, "Not at power-on");
+        ->option_text("N")
+        ->excludes(topOff);
+    c.top->add_flag("--at-power-on", c.atPowerOn, "Print the top logo at power-on too")
+        ->excludes(topOff);
+    c.top->add_flag("--no-at-power-on", c.notAtPowerOn, "Not at power-on")->excludes(topOff);
 }
 
 // The key of `nv top KEY`: a number 1..99 is the key of its two digits; two

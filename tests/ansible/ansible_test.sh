@@ -75,6 +75,10 @@ play logos.yml ', "expect": "changed"' --check --diff
 grep -q '^+02 b.bmp (defined anew)' "$work/play.log" || fail "check mode's diff names the logo defined anew"
 play logos.yml ', "expect": "changed", "defined": 1'
 play facts.yml ''
+autos() { cat "$work"/p?/commands.log 2>/dev/null | grep -cE 'AUTO (top|bottom) ' || true; }
+set_before=$(autos)
+play auto_key.yml ''
+[ "$(autos)" = "$set_before" ] || fail "a key reading like an option set or cancelled a logo"
 kill "${pids[1]}"
 wait "${pids[1]}" 2>/dev/null || true
 play logos.yml ", \"expect\": \"failed\", \"down\": \"${links[1]}\""

@@ -202,12 +202,13 @@ def automatic_logo(module, folder, place, wanted, changed_so_far):
             if not held or key_differs(held, wanted):
                 changed = True
         return changed, []
-    args = ['nv', place]
+    # The key goes after '--': a value such as '--off' is a key to refuse,
+    # never an option of stampa-cli's.
     if key.lower() == 'none':
-        args.append('--off')
+        args = ['nv', place, '--off'] + link_arguments(p['links'])
     else:
-        args.extend([key, '--align', wanted['align']])
-    objects, rc, err = run_json(module, args + link_arguments(p['links']), folder)
+        args = ['nv', place, '--align', wanted['align']] + link_arguments(p['links']) + ['--', key]
+    objects, rc, err = run_json(module, args, folder)
     failed = failed_printers(objects)
     if rc != 0 and not failed:
         failed = [err.strip() or 'stampa-cli failed']
