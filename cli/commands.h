@@ -79,9 +79,9 @@ struct AutoLogoOptions {
 
 // discover: network printers in a range of addresses, or a serial printer's settings.
 struct DiscoverOptions {
-    std::string range;         // --scan: A.B.C.D/N
-    int port = 9100;           // --port
-    std::string serialPort;    // --serial: as --link serial: takes it
+    std::string range;       // --scan: A.B.C.D/N
+    int port = 9100;         // --port
+    std::string serialPort;  // --serial: as --link serial: takes it
     bool json = false;
 };
 

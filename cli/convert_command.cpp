@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/text_format.h"
 #include "workflows/config_file.h"
+#include "workflows/pick.h"
 #include "workflows/preview.h"
 #include "workflows/printer_profiles.h"
 
@@ -15,6 +16,11 @@ namespace stampa::cli {
 int RunConvert(const ConvertOptions& o) {
     if (!BindPixmelt()) {
         std::fprintf(stderr, "%s\n", Localize(msg::kLibrariesNotLoaded));
+        return kRefused;
+    }
+    if (const std::string tooLarge = TooLargeForALogo(o.input); !tooLarge.empty()) {
+        UnbindPixmelt();
+        std::fprintf(stderr, "%s\n", tooLarge.c_str());
         return kRefused;
     }
     int dots = 0;

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -139,7 +140,11 @@ int RunFleetDownload(const DownloadOptions& o) {
         saved = RecordNvFleetDownload(session, okLinks, all, o.replaceAll) && saved;
     }
     ShutDown(session);
-    return !all ? kCommunicationFailure : saved ? kDone : kRefused;
+    // Printers that refused (over their NV capacity, say) were sent nothing:
+    // refused, as one printer is; any failed exchange makes it a failure.
+    const bool onlyRefused = std::all_of(outcomes.begin(), outcomes.end(),
+                                         [](const LinkOutcome& o) { return o.ok || o.refused; });
+    return !all ? (onlyRefused ? kRefused : kCommunicationFailure) : saved ? kDone : kRefused;
 }
 
 }  // namespace

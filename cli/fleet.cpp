@@ -85,6 +85,7 @@ std::vector<LinkOutcome> RunOnEveryLink(const std::vector<std::string>& names,
             outcome.message = result.message;
             outcome.reason = result.reason;
             outcome.nv = result.nv;
+            outcome.refused = result.refused;
             outcome.seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });

@@ -34,6 +34,7 @@ struct LinkJobResult {
     std::string message;
     std::string reason;
     std::optional<NvWriteCounts> nv;  // an NV download's writes
+    bool refused = false;             // failed by a refusal: nothing was sent
 };
 
 struct LinkOutcome {
@@ -45,6 +46,7 @@ struct LinkOutcome {
     std::string message;  // as LinkJobResult's
     std::string reason;
     std::optional<NvWriteCounts> nv;
+    bool refused = false;
 };
 
 using LinkJob = std::function<LinkJobResult(const LinkSettings&, LinkReporter&)>;

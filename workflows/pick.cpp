@@ -95,14 +95,8 @@ bool RefusedBeforeReading(const Session& session, const std::string& path) {
         return true;
     }
     std::fclose(file);
-    const auto h = ReadBitmapHeader(path);
-    if (h && h->fileType == kBitmapFileType && (h->bitCount == 1 || h->bitCount == 24) &&
-        (h->width > kMaxLogoWidth || std::llabs(std::int64_t{h->height}) > kMaxLogoHeight)) {
-        ShowInformation(session,
-                        FormatText(msg::kPictureTooLargeForALogo, name.c_str(),
-                                   static_cast<long long>(h->width),
-                                   static_cast<long long>(std::llabs(std::int64_t{h->height})),
-                                   kMaxLogoWidth, kMaxLogoHeight));
+    if (const std::string tooLarge = TooLargeForALogo(path); !tooLarge.empty()) {
+        ShowInformation(session, tooLarge);
         return true;
     }
     return false;
@@ -184,6 +178,17 @@ void RemoveRow(Session& session, int row) {
 }
 
 }  // namespace
+
+std::string TooLargeForALogo(const std::string& path) {
+    const auto h = ReadBitmapHeader(path);
+    if (!h || h->fileType != kBitmapFileType || (h->bitCount != 1 && h->bitCount != 24) ||
+        (h->width <= kMaxLogoWidth && std::llabs(std::int64_t{h->height}) <= kMaxLogoHeight))
+        return {};
+    const std::string name = std::filesystem::path(path).filename().string();
+    return FormatText(msg::kPictureTooLargeForALogo, name.c_str(), static_cast<long long>(h->width),
+                      static_cast<long long>(std::llabs(std::int64_t{h->height})), kMaxLogoWidth,
+                      kMaxLogoHeight);
+}
 
 bool PickChangesAllowed(const Session& session) {
     return session.DownloadIdle;

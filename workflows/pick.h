@@ -37,6 +37,10 @@ struct PickOutcome {
 PickOutcome PickLogos(Session& session, const std::vector<std::string>& files,
                       bool oncePerFile = false);
 
+// A 1-bit or 24-bit BMP larger than any logo can be: the text that names it
+// with its size and the limits; empty for any other file.
+std::string TooLargeForALogo(const std::string& path);
+
 enum class RemoveOutcome { Removed, NothingSelected, Cancelled, NotNow };
 
 // Removes the picked logos at `rows` after asking ("删除吗?" for one,

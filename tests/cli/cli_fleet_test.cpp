@@ -8,6 +8,7 @@ namespace {
 // else there; the exit status as without it.
 TEST_F(CliTest, JsonOutputParsesForEveryCommand) {
     auto printer = StartPrinter({"--nv-capacity", "4000"});
+    WriteFileBytes(dir.File("big.bmp"), Bmp1(400, 100, [](int x, int) { return x % 3 == 0; }));
     struct Case {
         const char* command;
         int status;
@@ -42,6 +43,9 @@ TEST_F(CliTest, JsonOutputParsesForEveryCommand) {
              EXPECT_EQ(o["graphics"][1]["key"], "02");
              EXPECT_EQ(o["graphics"][1]["name"], "c.bmp");
          }},
+        // Over the printer's NV capacity: refused before a byte, as for one printer.
+        {"download --link usb:0 --memory nv --yes --json big.bmp", 1,
+         [](const nlohmann::json& o) { EXPECT_EQ(o["ok"], false); }},
         {"list --json", 0,
          [](const nlohmann::json& o) {
              EXPECT_EQ(o["model"], "RP-820");

@@ -145,6 +145,13 @@ TEST_F(CliTest, ConvertPrintsTheConvertedPath) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("bTemp.bmp")));
     EXPECT_EQ(Cli("convert a.bmp").out, "a.bmp\n") << "already 1-bit";
     EXPECT_EQ(Cli("convert missing.bmp").status, 1);
+    // Larger than a logo can be: said as the download says it.
+    WriteFileBytes(dir.File("huge.bmp"), Bmp24(9000, 2, [](int, int) { return Rgb{1, 2, 3}; }));
+    const CliRun huge = Cli("convert huge.bmp");
+    EXPECT_EQ(huge.status, 1);
+    EXPECT_NE(huge.err.find("huge.bmp 为 9000 x 2 像素，超过位图的上限 8184 x 2304"),
+              std::string::npos)
+        << huge.err;
 }
 
 }  // namespace
