@@ -129,7 +129,6 @@ void NoteFailure(LinkJobResult& result, const CliOperator& op, const Session& se
     if (error.step != LinkStep::None)
         result.reason = DescribeLinkError(error);
     result.detail = result.message + (result.reason.empty() ? "" : " (" + result.reason + ")");
-    result.refused = op.SawRefusal() && !op.SawWarning();
 }
 
 void PrintFailureJson(const std::string& link, const CliOperator& op, const Session& session,

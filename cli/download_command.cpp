@@ -67,7 +67,8 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
     CopyPick(picked, session);
     session.KeepNvListFile = false;
     const OutcomeCapture outcome(session);
-    if (Connect(session, model, link) == LinkOpenResult::Opened) {
+    const bool connected = Connect(session, model, link) == LinkOpenResult::Opened;
+    if (connected) {
         ReportingPage page(memory, o.replaceAll, reporter);
         StartDownload(session, page);
         WaitForDownload(session);
@@ -75,6 +76,8 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
     }
     if (!result.ok) {
         NoteFailure(result, quiet, session);
+        // Connected, then refused before a byte (over its NV capacity, say).
+        result.refused = connected && quiet.SawRefusal() && !quiet.SawWarning();
     } else if (Describe(memory).addressedByKey) {
         result.detail = outcome.Last();  // what this printer's NV memory was written
         result.nv = session.LastNvWrites();

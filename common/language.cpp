@@ -23,30 +23,26 @@ bool Named(const char* value, Language& language) {
     return false;
 }
 
-// The catalogue's texts by their identity (address), for texts the code
-// names by their constant.
-const std::unordered_map<const char*, const char*>& EnglishById() {
-    static const auto* table = [] {
-        auto* map = new std::unordered_map<const char*, const char*>;
-        for (const msg::CatalogueText& text : msg::kCatalogue)
-            map->emplace(text.chinese, text.english != nullptr ? text.english : text.chinese);
-        return map;
-    }();
-    return *table;
-}
+// The catalogue's English: by a text's identity (its address), for texts the
+// code names by their constant; and by its words, for a text copied on its
+// way (the first row of two that read the same wins).
+struct EnglishIndex {
+    std::unordered_map<const char*, const char*> byId;
+    std::unordered_map<std::string_view, const char*> byWords;
+};
 
-// By their words, for a text that was copied on its way (the first row of
-// two that read the same wins).
-const std::unordered_map<std::string_view, const char*>& EnglishTexts() {
-    static const auto* table = [] {
-        auto* map = new std::unordered_map<std::string_view, const char*>;
+const EnglishIndex& English() {
+    static const auto* index = [] {
+        auto* built = new EnglishIndex;
         for (const msg::CatalogueText& text : msg::kCatalogue) {
+            built->byId.emplace(text.chinese,
+                                text.english != nullptr ? text.english : text.chinese);
             if (text.english != nullptr)
-                map->emplace(text.chinese, text.english);
+                built->byWords.emplace(text.chinese, text.english);
         }
-        return map;
+        return built;
     }();
-    return *table;
+    return *index;
 }
 
 }  // namespace
@@ -85,12 +81,11 @@ const char* Localize(const char* text) {
     if (text == nullptr || current == Language::Chinese) {
         return text;
     }
-    const auto& byId = EnglishById();
-    if (const auto found = byId.find(text); found != byId.end())
+    const EnglishIndex& english = English();
+    if (const auto found = english.byId.find(text); found != english.byId.end())
         return found->second;
-    const auto& table = EnglishTexts();
-    const auto it = table.find(text);
-    return it == table.end() ? text : it->second;
+    const auto it = english.byWords.find(text);
+    return it == english.byWords.end() ? text : it->second;
 }
 
 std::string Localize(const std::string& text) {
@@ -103,7 +98,7 @@ const char* CountedText(const char* format, long long count) {
     }
     // A text with its own English reads in Chinese while Chinese is chosen;
     // stampa-cli's lines are English in both languages.
-    const bool translated = EnglishTexts().count(format) > 0;
+    const bool translated = English().byWords.count(format) > 0;
     if (translated && current == Language::Chinese) {
         return format;
     }

@@ -54,6 +54,7 @@
     X(kPictureIsFolder, "%s 是文件夹，不是图片。", "%s is a folder, not a picture.") \
     X(kPictureUnreadable, "无法读取图片 %s：%s。", "The picture %s cannot be read: %s.") \
     X(kPictureTooLargeForALogo, "图片 %s 为 %lld x %lld 像素，超过位图的上限 %d x %d，打开失败!", "The picture %s is %lld x %lld pixels, larger than a logo can be (%d x %d); it is not opened.") \
+    X(kBitmapIncomplete, "位图文件 %s 不完整：缺少 %lld 字节的像素数据，打开失败!", "The bitmap %s is incomplete: %lld bytes of its pixels are missing; it is not opened.") \
     X(kPictureDamaged, "图片 %s 已损坏或不完整，无法打开。", "The picture %s is damaged or incomplete and cannot be opened.") \
     X(kPictureTooManyPixels, "图片 %s 声称有 %d x %d 像素，超过6400万像素，不予打开。", "The picture %s claims %d x %d pixels, more than 64 megapixels; it is not opened.") \
     X(kPictureUnsupported, "此版本不能读取JPEG图片 %s，请另存为PNG。", "This build cannot read the JPEG picture %s; save it as PNG.") \

@@ -62,7 +62,23 @@ BitmapHeader ParseBitmapHeader(const unsigned char* bytes) {
     h.width = ReadI32(bytes + 18);
     h.height = ReadI32(bytes + 22);
     h.bitCount = ReadU16(bytes + 28);
+    h.compression = ReadU32(bytes + 30);
     return h;
+}
+
+long long MissingPixelBytes(const BitmapHeader& h, long long fileBytes) {
+    if (h.fileType != kBitmapFileType || (h.bitCount != 1 && h.bitCount != 24) ||
+        h.compression != 0 || h.width < 1 || h.width > kMaxLogoWidth || h.height == 0 ||
+        AbsoluteHeight(h.height) > kMaxLogoHeight)
+        return 0;
+    const long long bits = static_cast<long long>(h.width) * h.bitCount;
+    const long long stride = (bits + 31) / 32 * 4;
+    const long long used = (bits + 7) / 8;  // of the last row, without its padding
+    const long long usual = h.bitCount == 1 ? 62 : 54;
+    const long long start =
+        h.pixelOffset >= kBitmapHeaderBytes && h.pixelOffset < fileBytes ? h.pixelOffset : usual;
+    const long long needed = start + stride * (AbsoluteHeight(h.height) - 1) + used;
+    return needed > fileBytes ? needed - fileBytes : 0;
 }
 
 std::optional<BitmapHeader> ReadBitmapHeader(const std::string& path) {

@@ -26,6 +26,7 @@ struct BitmapHeader {
     std::int32_t width = 0;
     std::int32_t height = 0;  // negative: rows stored top-down
     std::uint16_t bitCount = 0;
+    std::uint32_t compression = 0;  // 0: rows stored as they are
 };
 
 // The fields of `bytes`, which hold at least kBitmapHeaderBytes bytes.
@@ -48,6 +49,13 @@ std::optional<PictureSize> ShowablePictureSize(const std::string& path);
 // 4 x ((width + 31) / 32) x |height|. Degenerate sizes (width < 1) give 0;
 // the result never wraps.
 std::uint32_t OneBitImageSize(std::int32_t width, std::int32_t height);
+
+// How many bytes of pixel rows an uncompressed 1-bit or 24-bit BMP of
+// `fileBytes` lacks against what its header describes (rows from its pixel
+// offset, or from the usual place where the offset points past the file);
+// the last row's padding may be left out. 0 for a whole file and for any
+// other kind of file.
+long long MissingPixelBytes(const BitmapHeader& header, long long fileBytes);
 
 // 1 when the file is a 1-bit BMP within the limits, else 0. Shows
 // "打开位图失败!" when the file cannot be opened or is shorter than 54 bytes and

@@ -21,7 +21,7 @@ import os
 ONE_PER_PROCESS = {
     # common
     "current": "the language chosen for the texts",
-    "EnglishTexts()::table": "the catalogue's English index, built once, then read only",
+    "English()::index": "the catalogue's English index (by identity and by words), built once, then read only",
     "fallbackOperator": "the operator service used before a front end installs one (stateless)",
     "installedOperator": "the operator service the front end installs",
     "installed": "the status-line sink the front end installs, with its lock",

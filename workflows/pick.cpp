@@ -99,6 +99,16 @@ bool RefusedBeforeReading(const Session& session, const std::string& path) {
         ShowInformation(session, tooLarge);
         return true;
     }
+    // A BMP cut short would be converted and sent with its missing rows black.
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path, sizeError);
+    const auto h = ReadBitmapHeader(path);
+    if (const long long missing =
+            h && !sizeError ? MissingPixelBytes(*h, static_cast<long long>(bytes)) : 0;
+        missing > 0) {
+        ShowInformation(session, FormatText(msg::kBitmapIncomplete, name.c_str(), missing));
+        return true;
+    }
     return false;
 }
 

@@ -39,6 +39,7 @@ enum class Outcome {
     Refused,  // by the select page: "请选择单色位图或24真彩色位图 ."
     Oversized,  // by the select page, naming its size and the limit: "图片 … 为 W x H 像素，超过…"
     Damaged,      // brought in as a picture of another kind, refused: "图片 … 已损坏…"
+    Incomplete,   // a BMP shorter than its header says, refused: "位图文件 … 不完整…"
     TooLarge,     // taken, then refused by the download: "位图太大!"
     FailsToSend,  // taken, but its pixels cannot be read at sending: "通讯失败，请重试!"
     Downloaded,   // taken and downloaded
@@ -72,8 +73,9 @@ std::vector<Hostile> Corpus() {
     });
     using enum Outcome;
     std::vector<Hostile> c = {
-        {"huge-mono-claimed", test::BmpHeader(8184, 2304, 1), TooLarge},
-        {"huge-rgb-claimed", test::BmpHeader(8184, 2304, 24), TooLarge},
+        {"huge-mono", test::Bmp1(8184, 2304, ink), TooLarge},
+        {"huge-mono-claimed", test::BmpHeader(8184, 2304, 1), Incomplete},
+        {"huge-rgb-claimed", test::BmpHeader(8184, 2304, 24), Incomplete},
         {"enormous", test::BmpHeader(100000, 100000, 24), Oversized},
         {"width-int-max", test::BmpHeader(INT32_MAX, 1, 1), Oversized},
         {"height-int-min", test::BmpHeader(8, INT32_MIN, 24), Oversized},
@@ -97,17 +99,22 @@ std::vector<Hostile> Corpus() {
         {"not-bm", WithField16(mono, 0, 0x4241), Refused},
         {"empty", {}, Refused},
     };
-    // Shorter than the 54 header bytes: refused. A 1-bit picture without its
-    // whole palette cannot be sent; a 24-bit one short of pixels is converted
-    // with the missing pixels black.
+    // Shorter than the 54 header bytes: refused; longer, but short of its
+    // pixels: refused as incomplete, never sent with the missing rows black.
     for (std::size_t n = 0; n < 62; ++n) {
-        const Outcome monoCut = n < 54 ? Refused : FailsToSend;
-        const Outcome rgbCut = n < 54 ? Refused : Downloaded;
+        const Outcome monoCut = n < 54 ? Refused : Incomplete;
+        const Outcome rgbCut = n < 54 ? Refused : Incomplete;
         c.push_back({"mono-cut-at-" + std::to_string(n),
                      Bytes(mono.begin(), mono.begin() + static_cast<long>(n)), monoCut});
         c.push_back({"rgb-cut-at-" + std::to_string(n),
                      Bytes(rgb.begin(), rgb.begin() + static_cast<long>(n)), rgbCut, 4, 1});
     }
+    // Cut in its pixels (a download interrupted, `head -c`): a row short, or
+    // only its last padding byte missing (taken: no pixel is lost).
+    c.push_back({"rgb-cut-in-rows", Bytes(rgb.begin(), rgb.end() - 29), Incomplete});
+    c.push_back({"mono-cut-in-rows", Bytes(mono.begin(), mono.end() - 5), Incomplete});
+    c.push_back(
+        {"mono-without-last-padding", Bytes(mono.begin(), mono.end() - 1), Downloaded, 4, 2});
     return c;
 }
 
@@ -136,6 +143,11 @@ void ExpectOutcome(const Session& session, const Hostile& h, bool taken,
         case Outcome::Damaged:
             EXPECT_FALSE(taken);
             EXPECT_EQ(last, FormatText(msg::kPictureDamaged, (h.name + ".bmp").c_str()));
+            break;
+        case Outcome::Incomplete:
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(shown.size(), 1u) << "no second hint";
+            EXPECT_NE(last.find("位图文件 " + h.name + ".bmp 不完整"), std::string::npos) << last;
             break;
         case Outcome::TooLarge:
         case Outcome::FailsToSend:
