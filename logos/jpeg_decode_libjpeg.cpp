@@ -29,6 +29,23 @@ void Message(j_common_ptr info, int level) {
 
 void Quiet(j_common_ptr) {}
 
+// CMYK and YCCK pictures (Photoshop's) come out as CMYK, which libjpeg does
+// not turn into RGB itself. Where the Adobe marker is present the values are
+// stored inverted, as Adobe's programs write them (255: no ink).
+bool IsCmyk(const jpeg_decompress_struct& info) {
+    return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+}
+
+void CmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const int paper = inverted ? cmyk[c] : 255 - cmyk[c];
+            rgb[c] = static_cast<unsigned char>((paper * k + 127) / 255);
+        }
+    }
+}
+
 // Reads the header, and with `pixels` the whole picture into it (RGB rows,
 // sized by the caller from the header). False on any error or warning.
 bool Read(const std::vector<unsigned char>& jpeg, JpegSize& size, unsigned char* pixels) {
@@ -48,15 +65,26 @@ bool Read(const std::vector<unsigned char>& jpeg, JpegSize& size, unsigned char*
     size.width = static_cast<int>(info.image_width);
     size.height = static_cast<int>(info.image_height);
     if (pixels != nullptr) {
-        info.out_color_space = JCS_RGB;
+        const bool cmyk = IsCmyk(info);
+        info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
         jpeg_start_decompress(&info);
-        if (info.output_components != 3 || static_cast<int>(info.output_width) != size.width) {
+        if (info.output_components != (cmyk ? 4 : 3) ||
+            static_cast<int>(info.output_width) != size.width) {
             jpeg_destroy_decompress(&info);
             return false;
         }
+        // The CMYK row lives in the library's pool, freed with it on every path.
+        JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
+                                                              JPOOL_IMAGE, info.output_width * 4, 1)
+                                  : nullptr;
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * size.width * 3;
-            jpeg_read_scanlines(&info, &row, 1);
+            if (!cmyk) {
+                jpeg_read_scanlines(&info, &row, 1);
+                continue;
+            }
+            jpeg_read_scanlines(&info, cmykRow, 1);
+            CmykRowToRgb(cmykRow[0], row, size.width, info.saw_Adobe_marker != FALSE);
         }
         jpeg_finish_decompress(&info);
     }
