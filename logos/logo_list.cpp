@@ -96,6 +96,15 @@ int CLogoList::SetMode(int position, std::int32_t mode) {
     return Set(position, &LogoEntry::mode, mode);
 }
 
+int CLogoList::SetBroughtIn(int position, const std::string& path, const std::string& source) {
+    std::lock_guard lock(mutex_);
+    if (!InRange(position))
+        return 0;
+    entries_[static_cast<std::size_t>(position)].path = path;
+    entries_[static_cast<std::size_t>(position)].source = source;
+    return 1;
+}
+
 int CLogoList::SetSource(int position, const std::string& source) {
     return Set(position, &LogoEntry::source, source);
 }

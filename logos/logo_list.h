@@ -27,9 +27,9 @@ struct LogoEntry {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::int32_t mode = 0;  // the ConversionMethod last applied on the preview page
-    // The picked file a logo was brought in from (a PNG, JPEG, GIF...), whose
-    // 24-bit BMP in the picture cache is `path`; empty for a BMP picked as it
-    // is. Shown by the pages, never stored.
+    // The picked file a logo was brought in from (a PNG, JPEG, GIF, a 24-bit
+    // BMP...), whose 24-bit BMP in the picture cache is `path`; empty for a
+    // 1-bit BMP picked as it is. The records name it (RecordedPath).
     std::string source;
     // The preview scaled the logo down to the paper's width before converting
     // it (a choice per logo, kept with its conversion; in memory only).
@@ -68,6 +68,9 @@ class CLogoList {
     int SetHeight(int position, std::uint32_t height);
     int SetMode(int position, std::int32_t mode);
     int SetSource(int position, const std::string& source);
+    // The file the logo is read from, and the picked file it was brought in
+    // from (a stored list's logo brought into the picture cache again).
+    int SetBroughtIn(int position, const std::string& path, const std::string& source);
     int SetFitted(int position, bool fitted);
 
     // A consistent copy of the first Count() entries, taken under one lock.
@@ -85,6 +88,11 @@ class CLogoList {
     mutable std::mutex mutex_;
     std::vector<LogoEntry> entries_;
 };
+
+// The file the operator picked: what the stored lists name as the logo's path.
+inline const std::string& RecordedPath(const LogoEntry& entry) {
+    return entry.source.empty() ? entry.path : entry.source;
+}
 
 // Replaces the contents of target with the first Count() entries of source,
 // renumbered 0, 1, 2, ... (the refill of FlashLogos or RamLogos after a download).

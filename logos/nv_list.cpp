@@ -29,6 +29,7 @@ void RecordNvDownload(LogoStore& logos, const CLogoList& sent) {
         const LogoEntry& e = entries[i];
         logos.NvLogos.Append(static_cast<std::int32_t>(i), e.name, e.path, e.convertedPath, e.size,
                              e.width, e.height, static_cast<std::int32_t>(i + 1));
+        logos.NvLogos.SetSource(static_cast<int>(i), e.source);
     }
 }
 

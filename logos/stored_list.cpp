@@ -107,7 +107,7 @@ std::vector<unsigned char> EncodeLogoListFile(const std::vector<LogoEntry>& entr
         Record record{};
         WriteI32(record.data() + kNumberAt, static_cast<std::int32_t>(i));
         PutText(record, kNameAt, kRecordNameField, e.name);
-        PutText(record, kPathAt, kRecordPathField, e.path);
+        PutText(record, kPathAt, kRecordPathField, RecordedPath(e));
         // The converted path is not kept: it stays zero; so does the mode but
         // where the list gives the field a meaning of its own (NV lists).
         WriteU32(record.data() + kSizeAt, e.size);

@@ -180,7 +180,7 @@ void CPreviewPage::showEvent(QShowEvent* event) {
 }
 
 void CPreviewPage::OnShow() {
-    LoadStoredListIfNeeded(session_);
+    ReadyPreviewList(session_);
     // Refilling and reselecting the logo shown is no choice of a logo.
     const QSignalBlocker quiet(list_);
     FillLogoList();

@@ -81,8 +81,9 @@ void UseModelPaper(Session& session) {
     const ProfileDatabase profiles = ProgramProfiles();
     if (!profiles.error.empty())
         ShowPlain(session, profiles.error);  // the checks are skipped, nothing else
-    const ModelPaper paper = PaperOfModel(profiles, ReadWorkingConfiguration(session.StartDirectory),
-                                          session.PrinterModel, session.PaperProfile);
+    const ModelPaper paper =
+        PaperOfModel(profiles, ReadWorkingConfiguration(session.StartDirectory),
+                     session.PrinterModel, session.PaperProfile);
     session.PaperDots = paper.dots.value_or(0);
     session.PrinterNvGraphics = paper.graphics;
     session.PrinterCuts = paper.cutter;

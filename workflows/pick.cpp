@@ -189,6 +189,16 @@ void RemoveRow(Session& session, int row) {
 
 }  // namespace
 
+std::optional<std::string> LogoFileInCache(const Session& session, const std::string& picked) {
+    const auto h = ReadBitmapHeader(picked);
+    const bool bmp = h && h->fileType == kBitmapFileType;
+    if (bmp && h->bitCount == 1)
+        return picked;
+    const ImportOutcome o = bmp && h->bitCount == 24 ? CopyIntoCache(picked, CacheOf(session))
+                                                     : ImportPicture(picked, CacheOf(session));
+    return o.Ok() ? std::optional(o.path) : std::nullopt;
+}
+
 std::string TooLargeForALogo(const std::string& path) {
     const auto h = ReadBitmapHeader(path);
     if (!h || h->fileType != kBitmapFileType || (h->bitCount != 1 && h->bitCount != 24) ||

@@ -5,8 +5,10 @@
 // LogosPicked and CurrentLogo kept in step.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
 #include "transfer/session.h"
 
 namespace stampa {
@@ -36,6 +38,11 @@ struct PickOutcome {
 // command line takes the files as given, the same one twice included.
 PickOutcome PickLogos(Session& session, const std::vector<std::string>& files,
                       bool oncePerFile = false);
+
+// The file a logo picked as `picked` is read from, brought in without a word:
+// the file itself for a 1-bit BMP, else its 24-bit BMP in the picture cache
+// (made again where the cache was cleared). Nothing when it cannot be read.
+std::optional<std::string> LogoFileInCache(const Session& session, const std::string& picked);
 
 // A 1-bit or 24-bit BMP larger than any logo can be: the text that names it
 // with its size and the limits; empty for any other file.

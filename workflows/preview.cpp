@@ -10,6 +10,7 @@
 #include "transfer/session.h"
 #include "transfer/test_print.h"
 #include "workflows/connect.h"
+#include "workflows/pick.h"
 
 namespace stampa {
 
@@ -21,6 +22,21 @@ void LoadStoredListIfNeeded(Session& session) {
     if (!session.StoredListLoaded && !session.PrinterModel.empty()) {
         ReloadStoredFlashLogos(session);
         ReloadNvLogos(session);
+    }
+}
+
+void ReadyPreviewList(Session& session) {
+    LoadStoredListIfNeeded(session);
+    if (session.LogosPicked)
+        return;
+    CLogoList& list = session.StoredFlashLogos;
+    const std::vector<LogoEntry> entries = list.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].source.empty())
+            continue;  // brought in already
+        const auto file = LogoFileInCache(session, entries[i].path);
+        if (file && *file != entries[i].path)
+            list.SetBroughtIn(static_cast<int>(i), *file, entries[i].path);
     }
 }
 

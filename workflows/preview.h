@@ -22,6 +22,12 @@ CLogoList& PreviewList(Session& session);
 // chosen (the preview and download pages do so when shown).
 void LoadStoredListIfNeeded(Session& session);
 
+// What the preview page shows when it is shown: the stored lists read where
+// needed; a stored FLASH list names the pictures the operator picked, which
+// are brought into the picture cache again (as a pick does), so they are
+// shown and converted there and never beside the operator's own files.
+void ReadyPreviewList(Session& session);
+
 // Converts logo `index` of the preview list with `method`, contrast and
 // brightness (-100..100) and records the method and the file Pixmelt gave back
 // in the logo's record. Refused with "位图正在下载!" (nothing converted) while

@@ -98,8 +98,9 @@ std::string ProfileToOffer(const Session& session) {
     const PrinterProfile* matched = MatchProfile(profiles, *session.Identity);
     if (matched == nullptr)
         return {};
-    const ModelPaper paper = PaperOfModel(profiles, ReadWorkingConfiguration(session.StartDirectory),
-                                          session.PrinterModel, session.PaperProfile);
+    const ModelPaper paper =
+        PaperOfModel(profiles, ReadWorkingConfiguration(session.StartDirectory),
+                     session.PrinterModel, session.PaperProfile);
     return paper.profile == matched->id ? std::string() : matched->id;
 }
 

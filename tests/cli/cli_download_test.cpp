@@ -98,6 +98,33 @@ TEST_F(CliTest, StoredLogoFileIsTheProgramsOwn) {
         << unsaved.err;
 }
 
+// The records name the pictures the operator picked — a 1-bit BMP, a 24-bit
+// BMP and a PNG — never the picture cache Stampa converts them in; FLASH's
+// list and NV's alike.
+TEST_F(CliTest, RecordsNameThePicturesPickedNotTheCache) {
+    auto printer = StartPrinter();
+    WriteFileBytes(dir.File("p.png"), test::Png(24, 12, [](int x, int y) {
+                       return test::Rgba{static_cast<unsigned char>(x * 10), 40,
+                                         static_cast<unsigned char>(y * 20), 255};
+                   }));
+    const std::vector<std::string> picked = {dir.File("a.bmp"), dir.File("b.bmp"),
+                                             dir.File("p.png")};
+    for (const char* memory : {"flash", "nv"}) {
+        SCOPED_TRACE(memory);
+        const CliRun run = Cli(std::string("download --link usb:0 --yes --memory ") + memory +
+                               " a.bmp b.bmp p.png");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string record = dir.File(memory == std::string("nv") ? "RP-820.nv" : "RP-820");
+        CLogoList list;
+        ASSERT_EQ(LoadLogoListInto(list, record), 1);
+        ASSERT_EQ(list.Count(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(list.GetPath(i), picked[static_cast<std::size_t>(i)]) << i;
+        const auto bytes = test::ReadFileBytes(record);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("picture-cache"), std::string::npos);
+    }
+}
+
 TEST_F(CliTest, LimitsAndCancelAreRefusals) {
     auto printer = StartPrinter();
     const CliRun nine =

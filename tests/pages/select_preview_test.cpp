@@ -459,6 +459,21 @@ TEST_F(PagesTest, WithoutPickedLogosThePreviewShowsTheStoredFlashList) {
     EXPECT_EQ(preview.List()->topLevelItem(0)->text(1), "stored.bmp");
     preview.OnListClick(preview.List()->topLevelItem(0));
     EXPECT_EQ(session.StoredFlashLogos.GetMode(0), 0);
+    // A stored list names the picture picked (a PNG here): shown from its
+    // 24-bit copy in the cache, converted there, never beside the picture.
+    session.StoredFlashLogos.RemoveAll();
+    const std::string png = dir.File("shop.png");
+    test::WriteFileBytes(png, test::Png(16, 8, [](int x, int) {
+                             return test::Rgba{static_cast<unsigned char>(x * 15), 90, 30, 255};
+                         }));
+    session.StoredFlashLogos.Append(0, "shop.png", png, "", 16, 16, 8, 0);
+    preview.OnShow();
+    preview.findChild<QRadioButton*>("1072")->click();  // the converted view
+    preview.OnListClick(preview.List()->topLevelItem(0));
+    EXPECT_EQ(op.Texts(), std::vector<std::string>{}) << "shown and converted";
+    EXPECT_EQ(std::filesystem::path(session.StoredFlashLogos.GetPath(0)).parent_path(),
+              std::filesystem::path(dir.File("picture-cache")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("shopTemp.bmp")));
 }
 
 }  // namespace
