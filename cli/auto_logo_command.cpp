@@ -81,8 +81,11 @@ LinkAnswer OnLink(const AutoLogoOptions& o, const Session& start, const LinkSett
     const bool opened = Connect(printer, ModelOrDefault(o.model), link) == LinkOpenResult::Opened;
     if (opened) {
         if (o.action == AutoLogoOptions::Action::Show) {
-            Describe(LearnAutoLogos(printer, true), answer);
-            answer.object["ok"] = true;
+            const AutoLogoView view = LearnAutoLogos(printer, true);
+            if (!AutoLogoAskingFailed(printer, view)) {
+                Describe(view, answer);
+                answer.object["ok"] = true;
+            }
         } else {
             const AutoLogoResult result = ChangeAutoLogos(printer, ChangeOf(o));
             answer.object["ok"] = result.ok;

@@ -50,7 +50,9 @@ CAutoLogoDialog::CAutoLogoDialog(Session& session, QWidget* parent)
     Place(close, u, 2, 120, 88, 50, 14);
     connect(set_, &QPushButton::clicked, this, &CAutoLogoDialog::OnSet);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    ShowView(LearnAutoLogos(session_, true));
+    const AutoLogoView view = LearnAutoLogos(session_, true);
+    AutoLogoAskingFailed(session_, view);  // said; the settings then read as unknown
+    ShowView(view);
     ApplyTemplateLook(this);
 }
 

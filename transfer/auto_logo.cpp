@@ -72,12 +72,18 @@ std::vector<std::string> KeysOf(const AutoLogoChange& change) {
 }
 
 // Where the printer's key list can be read, a key it lacks is refused. Where it
-// cannot, the operator is told the setting cannot be confirmed. False: refused.
+// cannot, the operator is told the setting cannot be confirmed; a failed
+// exchange or a list not understood fails the change. False: refused or failed.
 bool KeysHeld(Session& session, const std::vector<std::string>& keys) {
     if (keys.empty())
         return true;
     std::vector<std::string> held;
     const QueryResult result = QueryNvKeys(session.PortHandle, held);
+    if (result == QueryResult::LinkFailed || result == QueryResult::Garbled) {
+        AutoLogoView failed;
+        failed.asked = result;
+        return !AutoLogoAskingFailed(session, failed);
+    }
     if (result != QueryResult::Answered) {
         ShowPlain(session, msg::kAutoLogoCannotConfirm);
         return true;
@@ -126,16 +132,21 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
     for (const AutoLogoPlace place : {AutoLogoPlace::Top, AutoLogoPlace::Bottom}) {
         AutoLogoSetting setting;
         const QueryResult result = QueryAutoLogo(session.PortHandle, place, setting, form);
-        if (result == QueryResult::Answered) {
-            Part(view.known, place) = setting;
-            Confirmed(view, place) = true;
-        } else if (result != QueryResult::Garbled) {
-            return view;  // cannot read, silent, or the link failed: ask nothing more
+        if (result != QueryResult::Answered) {
+            if (result == QueryResult::LinkFailed || result == QueryResult::Garbled)
+                view.asked = result;
+            return view;  // cannot read or silent (the record stands), or failed: ask no more
         }
+        Part(view.known, place) = setting;
+        Confirmed(view, place) = true;
     }
     std::vector<AutoLogoTrigger> triggers;
-    if (askTriggers && form == AutoLogoAnswerForm::Block &&
-        QueryAutoLogoTriggers(session.PortHandle, triggers) == QueryResult::Answered) {
+    const QueryResult triggersAsked = askTriggers && form == AutoLogoAnswerForm::Block
+                                          ? QueryAutoLogoTriggers(session.PortHandle, triggers)
+                                          : QueryResult::NoAnswer;
+    if (triggersAsked == QueryResult::LinkFailed || triggersAsked == QueryResult::Garbled)
+        view.asked = triggersAsked;
+    if (triggersAsked == QueryResult::Answered) {
         view.known.atPowerOn = false;
         view.powerOnConfirmed = true;
         for (const AutoLogoTrigger& t : triggers) {
@@ -144,6 +155,15 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
         }
     }
     return view;
+}
+
+bool AutoLogoAskingFailed(Session& session, const AutoLogoView& view) {
+    if (!view.Failed())
+        return false;
+    ShowWarning(session, view.asked == QueryResult::Garbled ? msg::kPrinterAnswerGarbled
+                                                            : msg::kCommunicationFailed);
+    ReportOutcome(session, msg::kOutcomeFailed);
+    return true;
 }
 
 AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
@@ -159,6 +179,8 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
     if (!KeysHeld(session, KeysOf(change)))
         return result;
     const AutoLogoView before = LearnAutoLogos(session, change.atPowerOn.has_value());
+    if (AutoLogoAskingFailed(session, before))
+        return result;
     const std::vector<Bytes> commands = CommandsFor(change, before);
     if (commands.empty()) {
         ReportOutcome(session, Localize(msg::kAutoLogoUnchanged));
@@ -175,6 +197,10 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
     }
     result.nvWrites = static_cast<int>(commands.size());
     result.after = LearnAutoLogos(session, change.atPowerOn.has_value());
+    // A printer that dropped the link after the writes, or answers what
+    // cannot be understood, may not have taken them: nothing is recorded.
+    if (AutoLogoAskingFailed(session, result.after))
+        return result;
     if (!Taken(change, result.after)) {
         ShowWarning(session, FormatText(msg::kAutoLogoNotTaken,
                                         AutoLogoText(result.after.known.top, true).c_str(),

@@ -24,12 +24,24 @@ struct AutoLogoView {
     bool topConfirmed = false;
     bool bottomConfirmed = false;
     bool powerOnConfirmed = false;
+    // LinkFailed: the question could not be sent or the link failed; Garbled:
+    // an answer came that cannot be understood. Either ends the asking and
+    // fails what was to follow. Answered otherwise (a silent printer, a link
+    // that cannot read: the record stands for it).
+    QueryResult asked = QueryResult::Answered;
+    bool Failed() const {
+        return asked == QueryResult::LinkFailed || asked == QueryResult::Garbled;
+    }
 };
 
 // Asks where the link reads (a printer silent on the top question is not
 // asked the rest: it does not know the command); the record fills what it
 // did not tell. `askTriggers`: the power-on setting too.
 AutoLogoView LearnAutoLogos(Session& session, bool askTriggers = false);
+
+// Where the asking failed (AutoLogoView::Failed): says so — "通讯失败，请重试!"
+// or "打印机应答无效" — and reports the outcome failed. True when it failed.
+bool AutoLogoAskingFailed(Session& session, const AutoLogoView& view);
 
 // A change the operator asks for; a part left nullopt stays as it is. A
 // setting with `set` false cancels it.
@@ -47,8 +59,9 @@ struct AutoLogoResult {
 
 // Refuses a key the printer does not hold (where its key list can be read),
 // sends only the parts that differ from what the printer reports, after a line
-// feed, records them for the link and reads the setting back. Reports by
-// message boxes and the outcome line.
+// feed, reads the setting back and records it. A failed exchange or an answer
+// not understood, before or after the writes, fails the change and records
+// nothing. Reports by message boxes and the outcome line.
 AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change);
 
 // Deleting NV graphics: the automatic logos known to be set on one of `keys`

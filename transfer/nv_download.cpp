@@ -104,6 +104,7 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     plan.printerNotUnderstood = garbled;
     if (!garbled && (plan.replaceAll || !plan.dropped.empty())) {
         const AutoLogoView autoLogos = LearnAutoLogos(session);
+        plan.printerNotUnderstood = autoLogos.asked == QueryResult::Garbled;
         plan.autoLogoCancels = AutoLogosOnKeys(autoLogos, plan.dropped, plan.replaceAll);
         plan.autoLogoNotice = AutoLogoCancelNotice(autoLogos, plan.autoLogoCancels);
     }

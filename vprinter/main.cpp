@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0LL, 1LL << 40));
     cli.add_option("--stall-after", options.stallAfter, "Stop reading a connection after N bytes");
     cli.add_option("--drop-after", options.dropAfter, "Close a connection after N bytes");
+    cli.add_option("--drop-after-log", options.dropAfterLog,
+                   "Close a connection once a command's log line holds TEXT");
     cli.add_flag("--garbage-answers", options.garbageAnswers,
                  "Answer every question with FFh bytes only (a broken line)");
     cli.add_option("--capture", options.capturePath, "Append every received byte to FILE");

@@ -36,6 +36,9 @@ class Connection {
                    [this](const std::string& line) {
                        std::fprintf(stderr, "[%s] %s\n", name_.c_str(), line.c_str());
                        Journal(line);
+                       if (!options_.dropAfterLog.empty() &&
+                           line.find(options_.dropAfterLog) != std::string::npos)
+                           dropNow_ = true;
                    }) {}
 
     // How many bytes the connection may still read (the stall limit).
@@ -60,6 +63,11 @@ class Connection {
             return true;
         }
         Feed(bytes, n, capture);
+        if (dropNow_) {
+            std::fprintf(stderr, "[%s] dropping the connection after \"%s\"\n", name_.c_str(),
+                         options_.dropAfterLog.c_str());
+            return true;
+        }
         if (Stalled()) {
             std::fprintf(stderr, "[%s] stalled after %lld bytes\n", name_.c_str(), received_);
         }
@@ -108,6 +116,7 @@ class Connection {
     std::FILE* journal_;
     Session session_;
     long long received_ = 0;
+    bool dropNow_ = false;
 };
 
 void WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {

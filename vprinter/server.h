@@ -20,6 +20,9 @@ struct ServerOptions {
     std::vector<std::string> lptSims;      // simulated parallel ports (shared files)
     long long stallAfter = -1;             // stop reading a connection after this many bytes
     long long dropAfter = -1;              // close a connection after this many bytes
+    // Close a connection once the printer has logged a line holding this
+    // ("AUTO top": after it took an automatic top logo's setting).
+    std::string dropAfterLog;
     bool garbageAnswers = false;  // every answer's bytes become FFh, as a broken line reads
     std::string capturePath;      // every received byte is appended here
     SerialLine serialLine;        // the serial side's rate and handshake

@@ -82,5 +82,47 @@ TEST_F(CliTest, AutomaticLogosOnAFleetWithALinkThatCannotRead) {
               std::string::npos);
 }
 
+// A printer that drops the link once it took the setting, or answers what
+// cannot be understood: the change fails (exit 3) and nothing is recorded.
+TEST_F(CliTest, AutomaticLogoFailsWhereThePrinterDropsTheLinkOrGarbles) {
+    const std::string state = dir.File("printer.state");
+    const auto start = [&](const std::string& out, std::vector<std::string> fault) {
+        std::vector<std::string> args = {"--tcp",       "127.0.0.1:0", "--out",
+                                         dir.File(out), "--state",     state};
+        args.insert(args.end(), fault.begin(), fault.end());
+        auto printer = std::make_unique<VirtualPrinterProcess>(args);
+        EXPECT_TRUE(printer->Ready()) << printer->Output();
+        return printer;
+    };
+    {
+        const auto printer = start("set", {});
+        const std::string link = " --link " + NetworkLink(*printer);
+        ASSERT_EQ(Cli("download" + link + " --memory nv --yes a.bmp c.bmp").status, 0);
+        ASSERT_EQ(Cli("nv top 01 --align center" + link).status, 0);
+    }
+    const std::string record = ReadText(dir.File("RP-820.nv.auto"));
+    {
+        const auto printer = start("dropping", {"--drop-after-log", "AUTO TOP"});
+        const CliRun dropped =
+            Cli("nv top 02 --align right --json --link " + NetworkLink(*printer));
+        EXPECT_EQ(dropped.status, 3) << dropped.out;
+        const auto object = nlohmann::json::parse(dropped.out);
+        EXPECT_EQ(object["ok"], false);
+        EXPECT_EQ(object["message"], "通讯失败，请重试!");
+        EXPECT_EQ(ReadText(dir.File("RP-820.nv.auto")), record) << "nothing recorded";
+    }
+    const auto printer = start("garbage", {"--garbage-answers"});
+    const std::string link = " --link " + NetworkLink(*printer);
+    for (const char* command : {"nv auto", "nv top 02 --align right"}) {
+        const CliRun garbled = Cli(command + link);
+        EXPECT_EQ(garbled.status, 3) << command;
+        EXPECT_NE(garbled.err.find("打印机应答无效"), std::string::npos) << garbled.err;
+    }
+    EXPECT_EQ(VirtualPrinterProcess::Journal(dir.File("garbage")).find("AUTO TOP"),
+              std::string::npos)
+        << "nothing set on a printer whose answers are not understood";
+    EXPECT_EQ(ReadText(dir.File("RP-820.nv.auto")), record);
+}
+
 }  // namespace
 }  // namespace stampa::cli_test

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "common/language.h"
+#include "common/messages.h"
 #include "protocol/commands.h"
 #include "support/fake_transport.h"
+#include "support/recording_operator.h"
 #include "transfer/auto_logo.h"
 #include "transfer/printer_identity.h"
 #include "transfer/printer_scan.h"
@@ -222,6 +224,7 @@ class PrinterQueriesTest : public ::testing::Test {
     }
     void TearDown() override { PortClose(session.PortHandle); }
     std::shared_ptr<test::FakeTransport> printer;
+    test::RecordingOperator op;
 };
 
 TEST_F(PrinterQueriesTest, StatusAndCapacityAnswersSplitAcrossReads) {
@@ -293,7 +296,8 @@ TEST_F(PrinterQueriesTest, SilenceAndLinksThatCannotRead) {
 }
 
 // A printer answering function 61 in the bare form: what it holds is not
-// sent again; one whose answer is not understood gets the setting, unconfirmed.
+// sent again; one whose answer is not understood is sent nothing: the change
+// fails as not understood.
 TEST_F(PrinterQueriesTest, AutomaticLogosOnAPrinterAnsweringTheBareForm) {
     Bytes top = {0x02, 0x20, 0x20, 0x30, 0x00};  // a key of blanks until set
     int settings = 0;
@@ -322,10 +326,10 @@ TEST_F(PrinterQueriesTest, AutomaticLogosOnAPrinterAnsweringTheBareForm) {
     EXPECT_EQ(result.nvWrites, 0) << "held already";
     garbled = true;
     result = ChangeAutoLogos(session, change);
-    EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.nvWrites, 1) << "not understood: sent";
-    EXPECT_FALSE(result.after.topConfirmed);
-    EXPECT_EQ(settings, 2);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.nvWrites, 0) << "not understood: nothing sent";
+    EXPECT_EQ(op.Texts().back(), msg::kPrinterAnswerGarbled);
+    EXPECT_EQ(settings, 1);
 }
 
 }  // namespace
