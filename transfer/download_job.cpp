@@ -234,7 +234,7 @@ void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
     progress.Delivered();
     std::vector<std::string> missing;
     if (const QueryResult checked =
-            plan.printerKnown ? MissingNvKeys(handle, plan, missing) : QueryResult::Answered;
+            plan.checkAfterWrites ? MissingNvKeys(handle, plan, missing) : QueryResult::Answered;
         checked != QueryResult::Answered) {
         // The printer no longer answers, or with what cannot be understood:
         // nothing is recorded, the keys stay forgotten.

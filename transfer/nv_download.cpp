@@ -95,8 +95,10 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     in.sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
     in.logos = PickedDefinitions(session);
     in.previous = HeldLogos(session);
-    const bool garbled = !replaceAll && PortCanRead(handle) &&
-                         AskThePrinter(session, handle, in) == QueryResult::Garbled;
+    // Asked for "delete all" too: a printer whose answers cannot be understood
+    // is sent nothing, and one that tells its keys is checked after the writes.
+    const bool garbled =
+        PortCanRead(handle) && AskThePrinter(session, handle, in) == QueryResult::Garbled;
     if (session.NvCapacityTotal >= 0) {
         in.totalBytes = session.NvCapacityTotal.load();
     }

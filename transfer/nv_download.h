@@ -22,9 +22,9 @@ inline constexpr int kAnswerAfterNvWritesMs = 15000;
 
 // On the user-interface thread, before the question: converts any 24-bit
 // logo as the job would, reads each picked logo's definition, and — where the
-// link reads and `replaceAll` is not chosen — asks the printer for the keys it
-// holds and its capacity (kept for the download page). Without an answer the
-// plan is that of a link that cannot read.
+// link reads, `replaceAll` or not — asks the printer for the keys it holds and
+// its capacity (kept for the download page). Without an answer the plan is
+// that of a link that cannot read; an answer not understood fails the plan.
 NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceAll);
 
 // The key numbers the plan deletes or defines (every one for "delete all").

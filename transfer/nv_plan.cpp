@@ -94,6 +94,7 @@ NvPlan PlanNvDownload(const NvPlanInput& in) {
     plan.logos = in.logos;
     plan.sent = in.sent;
     plan.link = in.link;
+    plan.checkAfterWrites = in.printerKeys.has_value();
     if (in.replaceAll) {
         PlanReplaceAll(in, plan);
         return plan;

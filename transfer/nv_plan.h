@@ -67,7 +67,10 @@ struct NvPlanInput {
 
 struct NvPlan {
     bool replaceAll = false;
-    bool printerKnown = false;  // the keys were read: the result is checked after the writes
+    bool printerKnown = false;  // the keys were read: the plan leaves what the printer holds
+    // The keys could be read (a "delete all" too): the printer's keys are
+    // asked again after the writes, and an answer not understood fails the job.
+    bool checkAfterWrites = false;
     // The printer answered the questions before the plan with what cannot be
     // understood (garbage, key-list blocks without end): nothing may be sent.
     bool printerNotUnderstood = false;

@@ -26,8 +26,7 @@ inline constexpr int kMaxScanPrefix = 22;  // at most 1024 addresses
 // The addresses of "A.B.C.D/N" (N 22..32) or one address: the hosts of the
 // network (without its network and broadcast addresses below /31), in order.
 // nullopt, with why in `error`, for a malformed text or a larger range.
-std::optional<std::vector<std::string>> ScanAddresses(const std::string& range,
-                                                      std::string& error);
+std::optional<std::vector<std::string>> ScanAddresses(const std::string& range, std::string& error);
 
 struct FoundPrinter {
     std::string host;

@@ -41,7 +41,8 @@ SerialProbeResult ProbeSerialSettings(const std::string& port,
     const std::vector<SerialSetting> order = SerialProbeOrder();
     for (std::size_t i = 0; i < order.size() && std::chrono::steady_clock::now() < deadline; ++i) {
         LinkError why;
-        const PortHandleValue handle = SerialOpenUntested(port, order[i].baud, order[i].flowMode, &why);
+        const PortHandleValue handle =
+            SerialOpenUntested(port, order[i].baud, order[i].flowMode, &why);
         if (handle == kNoHandle) {
             result.portFailed = true;
             result.reason = DescribeLinkError(why);
@@ -64,8 +65,8 @@ SerialProbeResult ProbeSerialSettings(const std::string& port,
 }
 
 std::string SerialLinkText(const std::string& port, const SerialSetting& setting) {
-    return "serial:" + port + ":" + std::to_string(setting.baud) + ":None:1:" +
-           FlowModeText(setting.flowMode);
+    return "serial:" + port + ":" + std::to_string(setting.baud) +
+           ":None:1:" + FlowModeText(setting.flowMode);
 }
 
 }  // namespace stampa

@@ -34,7 +34,7 @@ std::size_t Session::AutoLogoCommand() {
     if (!Have(5 + parameters))
         return 0;
     const std::string name = std::string("FS ( ") + static_cast<char>(At(2));
-    if (At(2) != 'E' || parameters < 2 || At(6) != 2) {
+    if (At(2) != 'E' || parameters < 2 || At(6) != 2 || state_.Options().noAutoLogo) {
         Log(name + " (" + std::to_string(parameters) + " parameter bytes, skipped)");
         return 5 + parameters;
     }

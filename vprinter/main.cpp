@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
                    "(GS I); no GS ( L where it "
                    "has no NV graphics");
     cli.add_flag("--no-status", options.printer.noStatus, "Never answer a question");
+    cli.add_flag("--no-auto-logo", options.printer.noAutoLogo,
+                 "Know no FS ( E (automatic logos): skip it, answer nothing");
     cli.add_option("--serial-rate", options.serialLine.rate,
                    "The serial side's rate: bytes sent at another are garbled (default: any)");
     cli.add_option("--serial-flow", options.serialLine.flow,

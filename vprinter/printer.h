@@ -29,6 +29,7 @@ struct PrinterOptions {
     bool offline = false;           // reports itself offline
     long long nvCapacity = 262144;  // bytes of NV graphics it can hold
     bool noGraphics = false;        // has no GS ( L / GS 8 L: refused and logged
+    bool noAutoLogo = false;        // has no FS ( E: skipped and logged, never answered
     // Who it says it is (GS I): maker (66), model name (67), firmware (65),
     // serial number (68) and the model ID byte (1).
     std::string maker = "Stampa";

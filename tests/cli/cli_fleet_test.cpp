@@ -97,9 +97,10 @@ TEST_F(CliTest, ManyPrintersAtOnceEachReportedAndTheFileOnlyWhenAllSucceeded) {
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(test::ReadFileBytes(dir.File("capture" + std::to_string(i))).empty()) << i;
 
-    // A printer answering garbage is named with the reason, one line each.
-    VirtualPrinterProcess garbage(
-        {"--tcp", "127.0.0.1:0", "--out", dir.File("garbage"), "--garbage-answers"});
+    // A printer answering garbage (and knowing no FS ( E, as most but Epson's)
+    // is named with the reason, one line each; "delete all" is refused too.
+    VirtualPrinterProcess garbage({"--tcp", "127.0.0.1:0", "--out", dir.File("garbage"),
+                                   "--garbage-answers", "--no-auto-logo"});
     ASSERT_TRUE(garbage.Ready());
     const std::string garbageLink = NetworkLink(garbage);
     const CliRun nv = Cli("download --link " + NetworkLink(*printers[19]) + " --link " +
@@ -109,6 +110,13 @@ TEST_F(CliTest, ManyPrintersAtOnceEachReportedAndTheFileOnlyWhenAllSucceeded) {
     EXPECT_NE(nv.out.find(garbageLink + "  打印机应答无效"), std::string::npos) << nv.out;
     EXPECT_EQ(LoadNvSent(dir.Path().string(), "RP-820").Find(garbageLink.substr(4), "01"),
               std::nullopt);
+    const CliRun deleteAll =
+        Cli("download --link " + garbageLink + " --memory nv --replace-all --yes a.bmp");
+    EXPECT_EQ(deleteAll.status, 3) << deleteAll.out << deleteAll.err;
+    EXPECT_NE(deleteAll.err.find("打印机应答无效"), std::string::npos) << deleteAll.err;
+    EXPECT_EQ(VirtualPrinterProcess::Journal(dir.File("garbage")).find("NV DELETE ALL"),
+              std::string::npos)
+        << "nothing sent";
 
     // Five printers, the last refusing: the others complete, the status says one failed.
     const CliRun five =
