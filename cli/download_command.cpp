@@ -15,6 +15,7 @@
 #include "transfer/download_job.h"
 #include "transfer/nv_download.h"
 #include "transfer/paper_width.h"
+#include "transfer/printer_holder.h"
 #include "workflows/config_file.h"
 #include "workflows/connect.h"
 #include "workflows/pick.h"
@@ -83,6 +84,7 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
         result.nv = session.LastNvWrites();
     }
     result.bytes = PortBytesWritten(session.PortHandle);
+    result.holder = KnownRecordHolder(session);
     session.FlashDownloaded = false;  // the command writes the files, once every link succeeded
     CloseLink(session);
     return result;
@@ -110,37 +112,27 @@ int RunFleetDownload(const DownloadOptions& o) {
     }
     for (int i = 0; i < session.SelectedLogos.Count(); ++i)
         ConvertIfTrueColor(session, i);
+    // Each printer's job marks its FLASH unknown before its first byte; the
+    // marks go once every printer has the logos and the list is written.
     const std::string model = ModelOrDefault(o.model);
-    // FLASH is unknown from the first byte on, until every printer has the logos.
-    if (Describe(o.memory).storedFile != nullptr) {
-        if (const RecordWrite marked = MarkFlashUnknown(session.StartDirectory, model);
-            !marked.ok) {
-            std::fprintf(
-                stderr, "%s\n",
-                FormatText(msg::kFlashNotMarked, marked.file.c_str(), marked.reason.c_str())
-                    .c_str());
-            ShutDown(session);
-            return kRefused;
-        }
-    }
     const std::vector<LinkOutcome> outcomes =
         RunOnEveryLink(o.linkNames, o.links, [&](const LinkSettings& link, LinkReporter& r) {
             return DownloadOnOneLink(session, model, link, o, r);
         });
     const bool all = ReportOutcomes(outcomes, o.json);
     bool saved = true;  // every printer has the logos, but the list file may not be written
+    std::vector<std::string> okHolders;
+    for (const LinkOutcome& outcome : outcomes) {
+        if (outcome.ok)
+            okHolders.push_back(outcome.holder);
+    }
     if (all && Describe(o.memory).storedFile != nullptr) {
         CopyLogoList(session.SelectedLogos, session.FlashLogos);
-        saved = SaveFlashList(session, model);
+        saved = SaveFlashList(session, model, okHolders);
     }
     if (Describe(o.memory).addressedByKey) {
-        std::vector<std::string> okLinks;
-        for (std::size_t i = 0; i < outcomes.size(); ++i) {
-            if (outcomes[i].ok)
-                okLinks.push_back(LinkPortName(o.links[i]));
-        }
         session.PrinterModel = model;
-        saved = RecordNvFleetDownload(session, okLinks, all, o.replaceAll) && saved;
+        saved = RecordNvFleetDownload(session, okHolders, all, o.replaceAll) && saved;
     }
     ShutDown(session);
     // Printers that refused (over their NV capacity, say) were sent nothing:

@@ -86,6 +86,7 @@ std::vector<LinkOutcome> RunOnEveryLink(const std::vector<std::string>& names,
             outcome.reason = result.reason;
             outcome.nv = result.nv;
             outcome.refused = result.refused;
+            outcome.holder = result.holder;
             outcome.seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });

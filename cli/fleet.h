@@ -35,6 +35,7 @@ struct LinkJobResult {
     std::string reason;
     std::optional<NvWriteCounts> nv;  // an NV download's writes
     bool refused = false;             // failed by a refusal: nothing was sent
+    std::string holder;               // whose records are the printer's (logos/record_holder.h)
 };
 
 struct LinkOutcome {
@@ -47,6 +48,7 @@ struct LinkOutcome {
     std::string reason;
     std::optional<NvWriteCounts> nv;
     bool refused = false;
+    std::string holder;
 };
 
 using LinkJob = std::function<LinkJobResult(const LinkSettings&, LinkReporter&)>;

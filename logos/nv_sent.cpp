@@ -7,6 +7,7 @@
 
 #include "common/bounded_file.h"
 #include "logos/nv_list.h"
+#include "logos/record_holder.h"
 
 namespace stampa {
 namespace {
@@ -43,15 +44,24 @@ std::optional<std::uint64_t> NvSentRecord::Find(const std::string& link,
     return found->second;
 }
 
-void NvSentRecord::Replace(const std::string& key, const std::vector<std::string>& links,
+void NvSentRecord::Replace(const std::string& key, const std::vector<std::string>& holders,
                            std::uint64_t digest) {
-    Forget(key);
-    for (const std::string& link : links)
-        entries_[{link, key}] = digest;
+    for (const std::string& holder : holders)
+        Forget(key, holder);
+    for (const std::string& holder : holders)
+        entries_[{holder, key}] = digest;
 }
 
-void NvSentRecord::Forget(const std::string& key) {
-    std::erase_if(entries_, [&key](const auto& entry) { return entry.first.second == key; });
+void NvSentRecord::Forget(const std::string& key, const std::string& holder) {
+    std::erase_if(entries_, [&](const auto& entry) {
+        return entry.first.second == key && MayBeTheSamePrinter(entry.first.first, holder);
+    });
+}
+
+void NvSentRecord::ForgetAllOf(const std::string& holder) {
+    std::erase_if(entries_, [&holder](const auto& entry) {
+        return MayBeTheSamePrinter(entry.first.first, holder);
+    });
 }
 
 std::string NvSentRecord::Encode() const {

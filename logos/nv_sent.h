@@ -1,14 +1,18 @@
-// What Stampa last sent as an NV graphic under each key, per link: the digest
-// of the definition (head and rows). An NV download skips a logo only where the
-// printer on that link reports the key and the digest recorded for the link and
+// What Stampa last sent as an NV graphic under each key, per printer: the
+// digest of the definition (head and rows). An NV download skips a logo only
+// where the printer reports the key and the digest recorded for it and the
 // key is the one it would send again. Kept beside the model's NV list file in
-// "MODEL.nv.sent", a text file of lines "LINK<TAB>KEY<TAB>DIGEST" (16 hex digits),
-// so the NV list file itself keeps its format.
+// "MODEL.nv.sent", a text file of lines "HOLDER<TAB>KEY<TAB>DIGEST" (16 hex
+// digits), so the NV list file itself keeps its format.
 //
-// Several links can reach one printer (USB today, serial tomorrow), and several
-// printers share a model: so a key sent over one link is forgotten for every
-// other link, and anything unsure is forgotten rather than kept — a forgotten
-// entry costs one definition sent again, a wrong one a logo never updated.
+// The holder is the printer where it told who it is, else the link
+// (logos/record_holder.h). Several printers share a model and a printer may be
+// reached over several links: a key sent to one printer is forgotten for
+// every entry that may be the same printer — every link's, and every one's
+// where it was sent over a link that could not tell — but never for another
+// printer that told who it is. Anything unsure is forgotten rather than kept:
+// a forgotten entry costs one definition sent again, a wrong one a logo never
+// updated.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +29,17 @@ namespace stampa {
 
 class NvSentRecord {
   public:
-    std::optional<std::uint64_t> Find(const std::string& link, const std::string& key) const;
+    std::optional<std::uint64_t> Find(const std::string& holder, const std::string& key) const;
 
-    // After this exactly `links` hold `digest` under `key`.
-    void Replace(const std::string& key, const std::vector<std::string>& links,
+    // `holders` now hold `digest` under `key`; no entry that may be one of
+    // them keeps `key`.
+    void Replace(const std::string& key, const std::vector<std::string>& holders,
                  std::uint64_t digest);
-    // Nothing is known of `key` any more, on any link.
-    void Forget(const std::string& key);
+    // `key` is written or deleted on `holder`'s printer: every entry that may
+    // be that printer forgets it.
+    void Forget(const std::string& key, const std::string& holder);
+    // Every key of `holder`'s printer goes ("delete all").
+    void ForgetAllOf(const std::string& holder);
 
     std::string Encode() const;
     // Lines that cannot be read are left out (they only cost a definition).

@@ -1,10 +1,12 @@
 #include "logos/stored_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 #include "common/atomic_file.h"
 #include "common/bounded_file.h"
@@ -12,6 +14,7 @@
 #include "logos/gbk_text.h"
 #include "logos/logo_store.h"
 #include "logos/model_name.h"
+#include "logos/record_holder.h"
 
 namespace stampa {
 
@@ -176,40 +179,90 @@ std::string UnknownMarkerName(const std::string& startDirectory, const std::stri
     return file.empty() ? file : file + ".unknown";
 }
 
+constexpr char kMarkHeading[] = "# Stampa: FLASH unknown for these printers";
+
+// The printers a mark names; `everyone` for a mark of earlier versions (a
+// line of text, no heading), which stands for every printer of the model.
+struct FlashMark {
+    bool exists = false;
+    bool everyone = false;
+    std::vector<std::string> holders;
+};
+
+FlashMark ReadMark(const std::string& marker) {
+    FlashMark mark;
+    std::FILE* file = std::fopen(marker.c_str(), "rb");
+    if (file == nullptr)
+        return mark;
+    std::fclose(file);
+    mark.exists = true;
+    std::istringstream lines(ReadRecordText(marker));
+    std::string line;
+    mark.everyone = !std::getline(lines, line) || line != kMarkHeading;
+    while (!mark.everyone && std::getline(lines, line)) {
+        if (!line.empty())
+            mark.holders.push_back(line);
+    }
+    return mark;
+}
+
+std::vector<unsigned char> EncodeMark(const std::vector<std::string>& holders) {
+    std::string text = std::string(kMarkHeading) + "\n";
+    for (const std::string& holder : holders)
+        text += holder + "\n";
+    return {text.begin(), text.end()};
+}
+
 }  // namespace
 
-RecordWrite MarkFlashUnknown(const std::string& startDirectory, const std::string& model) {
+RecordWrite MarkFlashUnknown(const std::string& startDirectory, const std::string& model,
+                             const std::string& holder) {
     const std::string marker = UnknownMarkerName(startDirectory, model);
-    if (marker.empty())
-        return WrittenOrFailed(model, false, EINVAL);
+    if (marker.empty() || holder.find_first_of("\r\n") != std::string::npos)
+        return WrittenOrFailed(marker.empty() ? model : marker, false, EINVAL);
     const RecordLock lock(StoredLogoFileName(startDirectory, model));
     if (!lock.Held())
         return LockFailed(marker, lock);
-    static constexpr char kText[] = "a FLASH download began and did not complete\n";
+    FlashMark mark = ReadMark(marker);
+    if (mark.everyone ||
+        std::find(mark.holders.begin(), mark.holders.end(), holder) != mark.holders.end())
+        return WrittenOrFailed(marker, true, 0);  // marked already
+    mark.holders.push_back(holder);
     errno = 0;
-    const bool written = ReplaceFileAtomically(marker, {kText, kText + sizeof kText - 1});
+    const bool written = ReplaceFileAtomically(marker, EncodeMark(mark.holders));
     return WrittenOrFailed(marker, written, errno);
 }
 
-void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model) {
+void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model,
+                        const std::string& holder) {
     const std::string marker = UnknownMarkerName(startDirectory, model);
-    if (!marker.empty())
-        std::remove(marker.c_str());
+    if (marker.empty())
+        return;
+    FlashMark mark = ReadMark(marker);
+    std::erase(mark.holders, holder);
+    if (mark.everyone || mark.holders.empty())
+        std::remove(marker.c_str());  // the list is true again
+    else
+        ReplaceFileAtomically(marker, EncodeMark(mark.holders));
 }
 
-bool FlashUnknown(const std::string& startDirectory, const std::string& model) {
+bool FlashUnknown(const std::string& startDirectory, const std::string& model,
+                  const std::string& holder) {
     const std::string marker = UnknownMarkerName(startDirectory, model);
-    std::FILE* file = marker.empty() ? nullptr : std::fopen(marker.c_str(), "rb");
-    if (file != nullptr)
-        std::fclose(file);
-    return file != nullptr;
+    const FlashMark mark = marker.empty() ? FlashMark{} : ReadMark(marker);
+    if (!mark.exists)
+        return false;
+    if (mark.everyone || holder.empty())
+        return true;
+    return std::any_of(mark.holders.begin(), mark.holders.end(),
+                       [&holder](const std::string& h) { return MayBeTheSamePrinter(h, holder); });
 }
 
-void ReloadStoredFlashLogos(LogoStore& logos) {
+void ReloadStoredFlashLogos(LogoStore& logos, const std::string& holder) {
     logos.StoredFlashLogos.RemoveAll();
     logos.StoredFlashUnknown = false;
     if (!logos.PrinterModel.empty()) {
-        logos.StoredFlashUnknown = FlashUnknown(logos.StartDirectory, logos.PrinterModel);
+        logos.StoredFlashUnknown = FlashUnknown(logos.StartDirectory, logos.PrinterModel, holder);
         if (!logos.StoredFlashUnknown)  // an interrupted download's list would lie
             LoadLogoList(logos, StoredLogoFileName(logos.StartDirectory, logos.PrinterModel));
     }

@@ -27,14 +27,22 @@ inline constexpr std::size_t kRecordPathField = 260;
 // nothing is opened outside the working folder.
 std::string StoredLogoFileName(const std::string& startDirectory, const std::string& model);
 
-// "MODEL.unknown" beside the model's file: while it exists, the model's FLASH
-// content is unknown. Marked (under the list file's lock) before the first
-// byte of a FLASH download goes out, forgotten once the list of a completed
-// download is written. Mark: fails when it cannot be written (nothing may be
-// sent then). Forget: called while the list file's lock is held.
-RecordWrite MarkFlashUnknown(const std::string& startDirectory, const std::string& model);
-void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model);
-bool FlashUnknown(const std::string& startDirectory, const std::string& model);
+// "MODEL.unknown" beside the model's file: the printers of the model whose
+// FLASH content is unknown, one holder a line (logos/record_holder.h) under a
+// heading; a mark of earlier versions (no heading) stands for every printer.
+// A printer is marked (under the list file's lock) before the first byte of
+// its FLASH download goes out, and forgotten once the list of a completed
+// download to it is written; the file goes with the last printer it names.
+// Mark: fails when it cannot be written (nothing may be sent then). Forget:
+// called while the list file's lock is held. FlashUnknown: for `holder` —
+// a mark that may be of the same printer counts — or, with no holder, for
+// any printer of the model.
+RecordWrite MarkFlashUnknown(const std::string& startDirectory, const std::string& model,
+                             const std::string& holder);
+void ForgetFlashUnknown(const std::string& startDirectory, const std::string& model,
+                        const std::string& holder);
+bool FlashUnknown(const std::string& startDirectory, const std::string& model,
+                  const std::string& holder = {});
 
 // Writes the store's FlashLogos to `fileName`, replacing the file whole. 1
 // when written; 0 when FlashLogos is empty (the file is not touched) or the
@@ -50,8 +58,10 @@ int SaveLogoListFrom(const CLogoList& list, const std::string& fileName);
 int LoadLogoListInto(CLogoList& list, const std::string& fileName);
 
 // Empties StoredFlashLogos, reads it from the file of the store's model when a
-// model is chosen, and sets StoredListLoaded whether or not the file could be read.
-void ReloadStoredFlashLogos(LogoStore& logos);
+// model is chosen and the FLASH of `holder`'s printer (any printer's, with no
+// holder) is not marked unknown (StoredFlashUnknown), and sets
+// StoredListLoaded whether or not the file could be read.
+void ReloadStoredFlashLogos(LogoStore& logos, const std::string& holder = {});
 
 // The file's bytes as they go to disk for the given entries (records, then the
 // line-end translation). Exposed for tests and tools that build such files.

@@ -112,7 +112,8 @@ Bytes NvFreeCapacityQueryCommand();  // function 51: what is left of it
 Bytes NvKeyListQueryCommand();       // function 64: the key codes defined
 // GS I n: who the printer is. n 1 the model ID byte; 65 the firmware, 66 the
 // maker, 67 the model name (each answered 5Fh, ASCII, 00h).
-inline constexpr int kInfoModelId = 1, kInfoFirmware = 65, kInfoMaker = 66, kInfoModelName = 67;
+inline constexpr int kInfoModelId = 1, kInfoFirmware = 65, kInfoMaker = 66, kInfoModelName = 67,
+                     kInfoSerialNumber = 68;
 Bytes PrinterInfoCommand(int n);
 
 }  // namespace stampa

@@ -20,6 +20,7 @@
 #include "transfer/memory.h"
 #include "transfer/nv_download.h"
 #include "transfer/paper_width.h"
+#include "transfer/printer_holder.h"
 #include "transfer/printer_queries.h"
 
 namespace stampa {
@@ -409,11 +410,11 @@ void StartDownload(Session& session, IDownloadPage& page) {
         (planned->nv && !ForgetBeforeWriting(session, *planned->nv)))
         return;
     std::optional<NvPlan> plan = std::move(planned->nv);
-    // Before the first byte: the model's FLASH is unknown until the download
-    // completes, so a killed or failed one leaves no list that lies.
-    if (d.storedFile != nullptr && session.KeepNvListFile && !session.PrinterModel.empty()) {
-        if (const RecordWrite marked =
-                MarkFlashUnknown(session.StartDirectory, session.PrinterModel);
+    // Before the first byte: the printer's FLASH is unknown until the download
+    // completes, so a killed or failed one leaves no list that lies for it.
+    if (d.storedFile != nullptr && !session.PrinterModel.empty()) {
+        if (const RecordWrite marked = MarkFlashUnknown(
+                session.StartDirectory, session.PrinterModel, AskRecordHolder(session));
             !marked.ok) {
             ShowInformation(session, FormatText(msg::kFlashNotMarked, marked.file.c_str(),
                                                 marked.reason.c_str()));

@@ -13,6 +13,7 @@
 #include "logos/stored_list.h"
 #include "transfer/auto_logo.h"
 #include "transfer/download_job.h"
+#include "transfer/printer_holder.h"
 #include "transfer/printer_queries.h"
 
 namespace stampa {
@@ -91,7 +92,7 @@ bool SendDefinition(PortHandleValue handle, const NvDefinition& definition) {
 NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceAll) {
     NvPlanInput in;
     in.replaceAll = replaceAll;
-    in.link = session.PortName;
+    in.link = AskRecordHolder(session);  // the printer where it tells who it is
     in.sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
     in.logos = PickedDefinitions(session);
     in.previous = HeldLogos(session);
@@ -136,9 +137,9 @@ RecordWrite ForgetWhatThePlanWrites(const NvPlan& plan, const std::string& start
     const RecordWrite sent =
         UpdateNvSent(startDirectory, model, [&plan, &numbers](NvSentRecord& record) {
             if (plan.replaceAll)
-                record = NvSentRecord{};  // every key of the printer goes
+                record.ForgetAllOf(plan.link);  // every key of the printer goes
             for (int number : numbers)
-                record.Forget(NvKeyOf(number));
+                record.Forget(NvKeyOf(number), plan.link);
         });
     if (!sent.ok)
         return sent;
@@ -220,7 +221,7 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
                                               for (const NvPlannedLogo& logo : plan.logos) {
                                                   const std::string key = NvKeyOf(logo.number);
                                                   if (Contains(missing, key))
-                                                      record.Forget(key);
+                                                      record.Forget(key, plan.link);
                                                   else if (logo.action != NvAction::Unchanged)
                                                       record.Replace(key, {plan.link}, logo.digest);
                                               }
@@ -228,7 +229,7 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
     return Said(session, sent) && listSaved;
 }
 
-bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okLinks, bool all,
+bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okHolders, bool all,
                            bool replaceAll) {
     ReloadNvLogos(session);
     const int count = session.SelectedLogos.Count();
@@ -244,15 +245,19 @@ bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okL
     }
     const RecordWrite sent =
         UpdateNvSent(session.StartDirectory, session.PrinterModel, [&](NvSentRecord& record) {
-            if (replaceAll)
-                record = NvSentRecord{};
-            for (const std::string& key : beyond)
-                record.Forget(key);
+            for (const std::string& holder : okHolders) {
+                if (replaceAll)
+                    record.ForgetAllOf(holder);
+                for (const std::string& key : beyond)
+                    record.Forget(key, holder);
+            }
             for (int i = 0; i < count; ++i) {
-                if (digests[i])
-                    record.Replace(NvKeyOf(i + 1), okLinks, *digests[i]);
-                else
-                    record.Forget(NvKeyOf(i + 1));
+                if (digests[i]) {
+                    record.Replace(NvKeyOf(i + 1), okHolders, *digests[i]);  // all hold it now
+                    continue;
+                }
+                for (const std::string& holder : okHolders)
+                    record.Forget(NvKeyOf(i + 1), holder);
             }
         });
     bool listSaved = true;

@@ -62,14 +62,14 @@ QueryResult MissingNvKeys(PortHandleValue handle, const NvPlan& plan,
 bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
                           const std::vector<std::string>& missing, bool writeFiles);
 
-// Many printers at once (stampa-cli): each link's process downloads without
-// writing files; then the parent records, for the session's model (and the
-// logos it picked and converted), that the links in
-// `okLinks` hold the picked logos — NV list written only when `all` succeeded,
-// the record of what was sent in any case (failed links forget those keys),
-// merged into it as it is on disk then. False, after saying which file and
-// why, when a file could not be written.
-bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okLinks, bool all,
+// Many printers at once (stampa-cli): each printer's job downloads without
+// writing the files (it forgets what it writes before it writes); then the
+// parent records, for the session's model (and the logos it picked and
+// converted), that the printers `okHolders` (logos/record_holder.h) hold the
+// picked logos — NV list written only when `all` succeeded, the record of
+// what was sent in any case, merged into it as it is on disk then. False,
+// after saying which file and why, when a file could not be written.
+bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okHolders, bool all,
                            bool replaceAll);
 
 // The status line's and stampa-cli's account: "NV: 1 defined, 2 unchanged,

@@ -3,7 +3,7 @@
 // printer, so a download touches only what changed:
 // - the logos keep the keys "01".."NN" in list order;
 // - where the printer reports its keys, a logo whose key it holds and whose
-//   definition is the one last sent over this link is not sent again;
+//   definition is the one last sent to this printer is not sent again;
 // - keys 01..99 of the previous NV list that the new list no longer has are
 //   deleted one by one; every other key on the printer stays untouched;
 // - where the free capacity does not hold a changed logo, its key is deleted
@@ -61,7 +61,9 @@ struct NvPlanInput {
     std::optional<long long> freeBytes;   // as the printer told
     std::optional<long long> totalBytes;  // as the printer told
     NvSentRecord sent;
-    std::string link;  // the port name the record knows the printer by
+    // Whose record entries are the printer's (logos/record_holder.h): the
+    // printer where it told who it is, else the link's port name.
+    std::string link;
     bool replaceAll = false;
 };
 
@@ -79,7 +81,7 @@ struct NvPlan {
     bool fits = true;                  // the capacity the printer told holds what is sent
     long long bytesSent = 0;           // what the definitions sent take
     NvSentRecord sent;                 // the record the plan was made from
-    std::string link;
+    std::string link;                  // whose entries they are (NvPlanInput's)
     // Automatic logos set on a key the plan deletes: cancelled before any
     // delete (each an NV write), and the notice that says so.
     std::vector<AutoLogoPlace> autoLogoCancels;

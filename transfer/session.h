@@ -80,11 +80,11 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // Settings of the download job.
     DownloadPauses Pauses() const;
     void SetPauses(const DownloadPauses& pauses);
-    // Whether a download keeps the model's records itself (the default): an
-    // NV download writes the NV list file and its record of what was sent, a
-    // FLASH download marks the FLASH unknown before its first byte.
+    // Whether a download keeps the model's lists itself (the default): an NV
+    // download writes the NV list file and its record of what was sent.
     // stampa-cli's per-printer jobs leave it to the command, which does it
-    // once for every printer.
+    // once for every printer. (A FLASH download marks its own printer's FLASH
+    // unknown before its first byte either way.)
     std::atomic<bool> KeepNvListFile{true};
 
     // The settings the connect workflow last opened a link with, so a lost

@@ -1,12 +1,17 @@
 // stampa-vprinter: an ESC/POS receipt printer on the other end of every link
 // Stampa offers, which stores logos and renders what it prints to PNG.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <QGuiApplication>
+
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 
 #include "common/printer_profiles.h"
 #include "vprinter/flash_state.h"
@@ -104,6 +109,24 @@ bool UseProfile(const std::string& id, vprinter::PrinterOptions& printer) {
 
 }  // namespace
 
+namespace {
+
+// Every printer has a serial number of its own: one kept with its state file
+// (the same printer again after a restart), else one of this run's.
+std::string OwnSerialNumber(const std::string& statePath) {
+    const std::size_t seed =
+        statePath.empty()
+            ? std::hash<std::string>{}(
+                  std::to_string(::getpid()) + ":" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))
+            : std::hash<std::string>{}(std::filesystem::absolute(statePath).string());
+    char text[16];
+    std::snprintf(text, sizeof text, "VP%08X", static_cast<unsigned>(seed & 0xFFFFFFFFu));
+    return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // renders to files; needs no display
@@ -138,6 +161,10 @@ int main(int argc, char** argv) {
                    "(GS I); no GS ( L where it "
                    "has no NV graphics");
     cli.add_flag("--no-status", options.printer.noStatus, "Never answer a question");
+    std::optional<std::string> serialNumber;
+    cli.add_option("--serial-number", serialNumber,
+                   "What GS I 68 answers; \"\" for none (default: one of its own, kept with "
+                   "--state)");
     cli.add_flag("--no-auto-logo", options.printer.noAutoLogo,
                  "Know no FS ( E (automatic logos): skip it, answer nothing");
     cli.add_option("--serial-rate", options.serialLine.rate,
@@ -179,6 +206,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (!profile.empty() && !UseProfile(profile, options.printer))
         return 2;
+    options.printer.serialNumber = serialNumber.value_or(OwnSerialNumber(options.statePath));
     if (show->parsed())
         return ShowFlash(showState, showOut);
     if (decode->parsed())

@@ -416,7 +416,9 @@ std::size_t Session::PrinterInfo() {
                               : n == 67 ? &o.modelName
                               : n == 68 ? &o.serialNumber
                                         : nullptr;
-    if (text != nullptr) {
+    if (text != nullptr && text->empty()) {
+        Log("  (not known to this printer, not answered)");
+    } else if (text != nullptr) {
         std::vector<std::uint8_t> answer(text->size() + 2, 0x00);  // 5Fh, the text, 00h
         answer[0] = 0x5F;
         std::copy(text->begin(), text->end(), answer.begin() + 1);

@@ -11,6 +11,7 @@
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
 #include "transfer/nv_rows.h"
+#include "transfer/printer_holder.h"
 #include "transfer/session.h"
 #include "workflows/printer_answers.h"
 #include "workflows/printer_profiles.h"
@@ -53,7 +54,9 @@ void Publish(Session& session, const std::string& model, const LinkSettings& set
         TakeTheProfileThePrinterNames(session);
     UseModelPaper(session);
     session.PortBaudRate = settings.kind == kSerialLink ? settings.baud : 0;
-    ReloadStoredFlashLogos(session);
+    ReloadStoredFlashLogos(session, KnownRecordHolder(session));
+    if (session.StoredFlashUnknown)  // marked for some printer: is it this one?
+        ReloadStoredFlashLogos(session, AskRecordHolder(session));
     ReloadNvLogos(session);
     session.RamDownloaded = false;
     session.NvDownloaded = false;

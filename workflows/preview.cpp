@@ -7,6 +7,7 @@
 #include "logos/logo_store.h"
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
+#include "transfer/printer_holder.h"
 #include "transfer/session.h"
 #include "transfer/test_print.h"
 #include "workflows/connect.h"
@@ -20,7 +21,7 @@ CLogoList& PreviewList(Session& session) {
 
 void LoadStoredListIfNeeded(Session& session) {
     if (!session.StoredListLoaded && !session.PrinterModel.empty()) {
-        ReloadStoredFlashLogos(session);
+        ReloadStoredFlashLogos(session, KnownRecordHolder(session));
         ReloadNvLogos(session);
     }
 }

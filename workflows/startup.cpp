@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "link/port.h"
 #include "logos/stored_list.h"
+#include "transfer/printer_holder.h"
 #include "transfer/session.h"
 
 #include "workflows/config_file.h"
@@ -51,7 +52,8 @@ bool MayShutDown(const Session& session) {
     return true;
 }
 
-bool SaveFlashList(const Session& session, const std::string& model) {
+bool SaveFlashList(const Session& session, const std::string& model,
+                   const std::vector<std::string>& holders) {
     const std::string file = StoredLogoFileName(session.StartDirectory, model);
     std::string why = Localize(msg::kNotAModelName);
     if (!file.empty()) {
@@ -59,7 +61,10 @@ bool SaveFlashList(const Session& session, const std::string& model) {
         const RecordLock lock(file);
         errno = 0;
         if (lock.Held() && SaveLogoList(session, file) == 1) {
-            ForgetFlashUnknown(session.StartDirectory, model);  // the list is true again
+            // The list is true again for the printers that took it.
+            for (const std::string& holder :
+                 holders.empty() ? std::vector{KnownRecordHolder(session)} : holders)
+                ForgetFlashUnknown(session.StartDirectory, model, holder);
             return true;
         }
         why = !lock.Held() ? lock.Reason() : WrittenOrFailed(file, false, errno).reason;

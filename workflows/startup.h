@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "link/usb/usb_library.h"
 #include "pixmelt/pixmelt_binding.h"
@@ -39,10 +40,13 @@ bool StartUp(Session& session, const RuntimeLibraryFiles& files = {});
 // told "位图正在下载!".
 bool MayShutDown(const Session& session);
 
-// Writes FlashLogos as the stored-logo file of `model`; when it cannot be
-// written the operator is told the file and the reason ("已下载到打印机，但无法
-// 保存列表文件 …": the printer holds the logos all the same) and the result is false.
-bool SaveFlashList(const Session& session, const std::string& model);
+// Writes FlashLogos as the stored-logo file of `model`, and the FLASH of the
+// printers `holders` (the session's own, with none given) is known again;
+// when it cannot be written the operator is told the file and the reason
+// ("已下载到打印机，但无法保存列表文件 …": the printer holds the logos all the
+// same) and the result is false.
+bool SaveFlashList(const Session& session, const std::string& model,
+                   const std::vector<std::string>& holders = {});
 
 // Closes the session's link and saves FlashLogos as the model's stored-logo
 // file when a FLASH download happened since the last connection (the end of

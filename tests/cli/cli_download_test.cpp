@@ -263,6 +263,31 @@ TEST_F(CliTest, DroppedOrStalledConnectionIsACommunicationFailure) {
         << "a completed download makes the list true again";
 }
 
+// Two printers of one model: D's FLASH download is killed half-way while C's
+// completes. The "unknown" mark is D's alone: C's completed download clears
+// only its own, printing from D is refused, from C it goes.
+TEST_F(CliTest, AKilledFlashDownloadMarksOnlyItsOwnPrinter) {
+    WriteFileBytes(dir.File("big.bmp"), Bmp1(1600, 200, [](int x, int) { return x % 2 == 0; }));
+    VirtualPrinterProcess c(
+        {"--tcp", "127.0.0.1:0", "--out", dir.File("c"), "--state", dir.File("c.state")});
+    VirtualPrinterProcess d({"--tcp", "127.0.0.1:0", "--out", dir.File("d"), "--state",
+                             dir.File("d.state"), "--stall-after", "3000"});
+    ASSERT_TRUE(c.Ready() && d.Ready());
+    const std::string toC = " --link " + NetworkLink(c), toD = " --link " + NetworkLink(d);
+    const CliRun killed =
+        Cli("download" + toD + " --memory flash --yes big.bmp", "timeout -s KILL 3 env");
+    EXPECT_EQ(killed.status, 137) << "killed while D stalls";
+    ASSERT_EQ(Cli("download" + toC + " --memory flash --yes a.bmp c.bmp").status, 0);
+    const std::string mark = ReadText(dir.File("RP-820.unknown"));
+    EXPECT_EQ(std::count(mark.begin(), mark.end(), '@'), 1) << "D's alone: " << mark;
+    EXPECT_NE(Cli("list").out.find("RP-820: FLASH unknown"), std::string::npos)
+        << "for some printer of the model";
+    const CliRun fromD = Cli("print" + toD + " --memory flash --logos 1");
+    EXPECT_EQ(fromD.status, 1);
+    EXPECT_NE(fromD.err.find("FLASH中的位图未知"), std::string::npos) << fromD.err;
+    EXPECT_EQ(Cli("print" + toC + " --memory flash --logos 1").status, 0);
+}
+
 // download --plan over every memory and a link that reads and one that does
 // not: what it would do, and nothing stored in the printer or written in the
 // working folder.

@@ -80,10 +80,13 @@ TEST_F(CliTest, NvGraphicsDownloadPrintAndDeleteOnEveryLink) {
 // one to printer D of the same model is under way (D's printer busy until C
 // is done). D's record, written last, keeps what C recorded: C's next
 // download does not take its new logo for the old one. 20 times, each from
-// the same record.
+// the same record. The printers tell no serial number: the record knows them
+// by their links.
 TEST_F(CliTest, TwoProcessesInOneFolderKeepEachOthersRecord) {
-    VirtualPrinterProcess c({"--tcp", "127.0.0.1:0", "--out", dir.File("c-out")});
-    VirtualPrinterProcess d({"--tcp", "127.0.0.1:0", "--out", dir.File("d-out")});
+    VirtualPrinterProcess c(
+        {"--tcp", "127.0.0.1:0", "--out", dir.File("c-out"), "--serial-number", ""});
+    VirtualPrinterProcess d(
+        {"--tcp", "127.0.0.1:0", "--out", dir.File("d-out"), "--serial-number", ""});
     ASSERT_TRUE(c.Ready() && d.Ready());
     const std::string toC = " --link " + NetworkLink(c), toD = " --link " + NetworkLink(d);
     const std::string record = dir.File("RP-820.nv.sent");
@@ -124,6 +127,39 @@ TEST_F(CliTest, TwoProcessesInOneFolderKeepEachOthersRecord) {
     // c and b defines both, none taken for unchanged.
     const CliRun next = Cli("download" + toC + " --memory nv --yes c.bmp b.bmp", "STAMPA_LANG=en");
     EXPECT_NE(next.out.find("NV: 2 defined, 0 unchanged"), std::string::npos) << next.out;
+}
+
+// Two tills of one model in one folder, downloaded in turn: each printer
+// tells its serial number, so neither rewrites the other's NV graphics. One
+// printer over two links is one printer: a change through one link is
+// defined again through the other.
+TEST_F(CliTest, NvRecordsArePerPrinterNotPerModel) {
+    const auto start = [&](const std::string& name, std::vector<std::string> links) {
+        links.insert(links.end(), {"--out", dir.File(name), "--state", dir.File(name + ".state")});
+        auto printer = std::make_unique<VirtualPrinterProcess>(links);
+        EXPECT_TRUE(printer->Ready()) << printer->Output();
+        return printer;
+    };
+    const auto defined = [&](const std::string& link, const std::string& files) {
+        const CliRun run = Cli("download --link " + link + " --memory nv --yes --json " + files);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto object = nlohmann::json::parse(run.out, nullptr, false);
+        return object.is_discarded() ? -1 : object["defined"].get<int>();
+    };
+    const auto c = start("c", {"--tcp", "127.0.0.1:0"});
+    const auto d = start("d", {"--tcp", "127.0.0.1:0"});
+    const std::string toC = NetworkLink(*c), toD = NetworkLink(*d);
+    const std::vector<std::pair<std::string, int>> rounds = {
+        {toC, 2}, {toD, 2}, {toC, 0}, {toD, 0}, {toC, 0}};
+    for (const auto& [link, expected] : rounds)
+        EXPECT_EQ(defined(link, "a.bmp c.bmp"), expected) << link;
+
+    const auto e = start("e", {"--tcp", "127.0.0.1:0", "--usb", dir.File("lp0")});
+    const std::string tcp = NetworkLink(*e);
+    EXPECT_EQ(defined(tcp, "a.bmp c.bmp"), 2);
+    EXPECT_EQ(defined("usb:0", "a.bmp c.bmp"), 0) << "the same printer";
+    EXPECT_EQ(defined(tcp, "c.bmp a.bmp"), 2) << "changed through the network";
+    EXPECT_EQ(defined("usb:0", "a.bmp c.bmp"), 2) << "defined again through USB";
 }
 
 TEST_F(CliTest, QuestionsOverEveryLinkThatCanRead) {

@@ -213,9 +213,9 @@ TEST_F(ConfigPageTest, OkOnTheSerialLinkSendsTheLinkTestThenAsksWhoThePrinterIs)
     Ok();
     ASSERT_TRUE(session.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
     EXPECT_EQ(session.PortName, "COM1");
-    EXPECT_EQ(Captured(16),
+    EXPECT_EQ(Captured(19),
               (std::vector<unsigned char>{0x1D, 0x72, 0x01, 0x0A, 0x1D, 0x49, 66, 0x1D, 0x49, 67,
-                                          0x1D, 0x49, 65, 0x1D, 0x49, 1}));
+                                          0x1D, 0x49, 65, 0x1D, 0x49, 68, 0x1D, 0x49, 1}));
     EXPECT_EQ(page.StatusLine(), "打印机: Stampa Virtual Printer, 固件 1.00");
 }
 
@@ -261,8 +261,9 @@ TEST_F(ConfigPageTest, NetworkLinkFromTheConfigurationFileEvenForAModelWithoutUs
     Ok();
     ASSERT_TRUE(session.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
     EXPECT_EQ(session.PortName, "127.0.0.1:" + port);
-    EXPECT_EQ(Captured(15), (std::vector<unsigned char>{0x0A, 0x1B, 0x40, 0x1D, 0x49, 66, 0x1D,
-                                                        0x49, 67, 0x1D, 0x49, 65, 0x1D, 0x49, 1}));
+    EXPECT_EQ(Captured(18),
+              (std::vector<unsigned char>{0x0A, 0x1B, 0x40, 0x1D, 0x49, 66, 0x1D, 0x49, 67, 0x1D,
+                                          0x49, 65, 0x1D, 0x49, 68, 0x1D, 0x49, 1}));
 
     // Nobody at the address: the usual failure, and no link stays open.
     Find<QLineEdit>(&page, 1092)->setText("1");

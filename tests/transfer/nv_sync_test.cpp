@@ -25,6 +25,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The in-process printer tells who it is (GS I), serial number included: its
+// records are its own, whatever the link.
+const std::string kPrinter = "@Stampa/Virtual Printer/VP0000001";
+
 // The virtual printer's interpreter as the far end of an in-process link.
 struct InProcessPrinter {
     explicit InProcessPrinter(long long capacity) : state({.nvCapacity = capacity}) {}
@@ -201,8 +205,8 @@ TEST_F(NvSyncTest, TightCapacityDeletesFirstRefusesEarlyAndChecksWhatThePrinterK
               1);
     EXPECT_EQ(session.NvLogos.Count(), 2);
     const NvSentRecord sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
-    EXPECT_TRUE(sent.Find("QZUSB-0", "02").has_value());
-    EXPECT_FALSE(sent.Find("QZUSB-0", "03").has_value());
+    EXPECT_TRUE(sent.Find(kPrinter, "02").has_value());
+    EXPECT_FALSE(sent.Find(kPrinter, "03").has_value());
 }
 
 // Answers that cannot be understood are no "no answer": the download fails
@@ -242,7 +246,7 @@ TEST_F(NvSyncTest, AnswersNotUnderstoodFailTheDownloadSilenceDefinesAll) {
         EXPECT_EQ(session.NvDownloaded, c.downloaded);
         EXPECT_EQ(printer.LogCount("NV DEFINE"), c.defined);
         const NvSentRecord sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
-        EXPECT_EQ(sent.Find("QZUSB-0", "01").has_value(), c.downloaded);
+        EXPECT_EQ(sent.Find(kPrinter, "01").has_value(), c.downloaded);
         if (!c.downloaded) {
             EXPECT_EQ(op.Texts().back(), msg::kPrinterAnswerGarbled);
         }
@@ -261,6 +265,25 @@ TEST(NvSentRecordFile, KeysSentOverOneLinkAreForgottenForTheOthers) {
         record.Encode() + "bad line\nLPT1\t03\t12\nLPT1\t3\t0000000000000001\n");
     EXPECT_EQ(read, record) << "unreadable lines are left out";
     EXPECT_EQ(read.Find("COM1", "02"), 0xFFFFFFFFFFFFFFFFULL);
+}
+
+// Printers that told who they are never share an entry; a link may be any
+// printer, so what is sent over one forgets the key everywhere, and what is
+// sent to a printer forgets the key on every link.
+TEST(NvSentRecordFile, PrintersThatToldWhoTheyAreKeepTheirOwnEntries) {
+    NvSentRecord record;
+    record.Replace("01", {"@E/T/C1"}, 0xC);
+    record.Replace("01", {"@E/T/D1"}, 0xD);
+    record.Replace("02", {"COM1"}, 0x2);
+    EXPECT_EQ(record.Find("@E/T/C1", "01"), 0xCu) << "D is another printer";
+    record.Replace("02", {"@E/T/C1"}, 0x22);
+    EXPECT_FALSE(record.Find("COM1", "02").has_value()) << "COM1 may have been C";
+    record.Replace("01", {"LPT1"}, 0x1);  // sent to a printer that cannot say who it is
+    EXPECT_FALSE(record.Find("@E/T/C1", "01").has_value());
+    EXPECT_FALSE(record.Find("@E/T/D1", "01").has_value());
+    record.ForgetAllOf("@E/T/D1");
+    EXPECT_FALSE(record.Find("LPT1", "01").has_value());
+    EXPECT_EQ(record.Find("@E/T/C1", "02"), 0x22u) << "C keeps what D's delete-all did not touch";
 }
 
 // MODEL.nv.auto: what one link was set to comes back; damaged lines are left
