@@ -49,6 +49,19 @@ std::string SettingLine(const std::string& link, const char* place, const AutoLo
 
 }  // namespace
 
+std::optional<SilentOnAutoLogos> AutoLogoRecord::Silent(const std::string& holder) const {
+    const auto found = silent_.find(holder);
+    return found == silent_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void AutoLogoRecord::SetSilent(const std::string& holder,
+                               const std::optional<SilentOnAutoLogos>& silent) {
+    if (silent)
+        silent_[holder] = *silent;
+    else
+        silent_.erase(holder);
+}
+
 KnownAutoLogos AutoLogoRecord::Find(const std::string& link) const {
     const auto found = links_.find(link);
     return found == links_.end() ? KnownAutoLogos{} : found->second;
@@ -76,6 +89,12 @@ std::string AutoLogoRecord::Encode() const {
         if (known.atPowerOn)
             text += link + "\tpower-on\t" + (*known.atPowerOn ? "on" : "off") + "\n";
     }
+    for (const auto& [holder, silent] : silent_) {
+        if (!holder.empty() &&
+            (holder + silent.firmware).find_first_of("\t\r\n") == std::string::npos)
+            text += holder + "\tsilent\t" + std::to_string(silent.since) + "\t" + silent.firmware +
+                    "\n";
+    }
     return text;
 }
 
@@ -98,6 +117,12 @@ AutoLogoRecord AutoLogoRecord::Decode(const std::string& text) {
             known.bottom = ParseSetting(f, false);
         else if (f[1] == "power-on" && f.size() == 3 && (f[2] == "on" || f[2] == "off"))
             known.atPowerOn = f[2] == "on";
+        else if (f[1] == "silent") {
+            if (f.size() == 4 && !f[2].empty() && f[2].size() <= 18 &&
+                f[2].find_first_not_of("0123456789") == std::string::npos)
+                record.silent_[f[0]] = {std::stoll(f[2]), f[3]};
+            continue;
+        }
         record.Merge(f[0], known);
     }
     return record;

@@ -1,7 +1,10 @@
 // What Stampa itself set as the printer's automatic top and bottom logos
 // (FS ( E), per link, kept beside the model's NV record in "MODEL.nv.auto":
 // lines "LINK<TAB>top<TAB>KEY<TAB>ALIGN<TAB>LINES", "LINK<TAB>bottom<TAB>KEY
-// <TAB>ALIGN" (KEY "-" for a setting cancelled) and "LINK<TAB>power-on<TAB>on|off".
+// <TAB>ALIGN" (KEY "-" for a setting cancelled) and "LINK<TAB>power-on<TAB>on|off";
+// and the printers that stayed silent on it, by holder (logos/record_holder.h):
+// "HOLDER<TAB>silent<TAB>SECONDS<TAB>FIRMWARE", when (seconds since 1970) and
+// with which firmware.
 //
 // Where the link reads, the printer's own answer is taken instead; the record
 // stands for the printer where it cannot tell (parallel, spooler), so that
@@ -26,8 +29,18 @@ struct KnownAutoLogos {
     bool operator==(const KnownAutoLogos&) const = default;
 };
 
+// A printer silent on FS ( E (most but Epson's know no such command).
+struct SilentOnAutoLogos {
+    long long since = 0;  // seconds since 1970
+    std::string firmware;
+    bool operator==(const SilentOnAutoLogos&) const = default;
+};
+
 class AutoLogoRecord {
   public:
+    std::optional<SilentOnAutoLogos> Silent(const std::string& holder) const;
+    void SetSilent(const std::string& holder, const std::optional<SilentOnAutoLogos>& silent);
+
     KnownAutoLogos Find(const std::string& link) const;
     // What the link's printer was set to; unknown parts leave the record's.
     void Merge(const std::string& link, const KnownAutoLogos& known);
@@ -37,6 +50,7 @@ class AutoLogoRecord {
 
   private:
     std::map<std::string, KnownAutoLogos> links_;
+    std::map<std::string, SilentOnAutoLogos> silent_;
 };
 
 std::string AutoLogoFileName(const std::string& startDirectory, const std::string& model);

@@ -1,6 +1,7 @@
 #include "transfer/auto_logo.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "common/language.h"
 #include "common/messages.h"
@@ -8,6 +9,7 @@
 #include "common/text_format.h"
 #include "link/port.h"
 #include "protocol/commands.h"
+#include "transfer/printer_holder.h"
 #include "transfer/spooler_document.h"
 
 namespace stampa {
@@ -135,6 +137,7 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
         if (result != QueryResult::Answered) {
             if (result == QueryResult::LinkFailed || result == QueryResult::Garbled)
                 view.asked = result;
+            view.silent = result == QueryResult::NoAnswer && place == AutoLogoPlace::Top;
             return view;  // cannot read or silent (the record stands), or failed: ask no more
         }
         Part(view.known, place) = setting;
@@ -154,6 +157,33 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
                 view.known.atPowerOn = t.on;
         }
     }
+    return view;
+}
+
+AutoLogoView LearnAutoLogosBeforeDeletes(Session& session) {
+    if (session.PrinterModel.empty() || !PortCanRead(session.PortHandle))
+        return LearnAutoLogos(session);
+    const std::string holder = AskRecordHolder(session);
+    const std::string firmware = session.Identity ? session.Identity->firmware : std::string();
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const AutoLogoRecord record = LoadAutoLogoRecord(session.StartDirectory, session.PrinterModel);
+    if (const auto silent = record.Silent(holder); silent && silent->firmware == firmware &&
+                                                   silent->since <= now &&
+                                                   now - silent->since < kSilentRememberedSeconds) {
+        AutoLogoView view;
+        view.known = record.Find(session.PortName);
+        view.notAsked = true;
+        return view;
+    }
+    const AutoLogoView view = LearnAutoLogos(session);
+    const bool told = view.topConfirmed;
+    if (view.silent || (told && record.Silent(holder)))  // a record lost costs one wait
+        UpdateAutoLogoRecord(session.StartDirectory, session.PrinterModel, [&](AutoLogoRecord& r) {
+            r.SetSilent(holder, view.silent ? std::optional(SilentOnAutoLogos{now, firmware})
+                                            : std::nullopt);
+        });
     return view;
 }
 

@@ -29,6 +29,8 @@ struct AutoLogoView {
     // fails what was to follow. Answered otherwise (a silent printer, a link
     // that cannot read: the record stands for it).
     QueryResult asked = QueryResult::Answered;
+    bool silent = false;    // the printer said nothing to the first question
+    bool notAsked = false;  // known to stay silent: not asked (LearnAutoLogosBeforeDeletes)
     bool Failed() const {
         return asked == QueryResult::LinkFailed || asked == QueryResult::Garbled;
     }
@@ -38,6 +40,14 @@ struct AutoLogoView {
 // asked the rest: it does not know the command); the record fills what it
 // did not tell. `askTriggers`: the power-on setting too.
 AutoLogoView LearnAutoLogos(Session& session, bool askTriggers = false);
+
+// Before NV graphics are deleted (a download dropping keys, "delete all", a
+// delete): as LearnAutoLogos, but a printer that stayed silent on FS ( E is
+// remembered (by holder, with its firmware, in the model's record) and not
+// asked again for a day or until its firmware changes, so it costs its
+// silence's wait once a day, not once a job.
+inline constexpr long long kSilentRememberedSeconds = 24 * 60 * 60;
+AutoLogoView LearnAutoLogosBeforeDeletes(Session& session);
 
 // Where the asking failed (AutoLogoView::Failed): says so — "通讯失败，请重试!"
 // or "打印机应答无效" — and reports the outcome failed. True when it failed.

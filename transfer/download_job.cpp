@@ -216,9 +216,8 @@ void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
     const PortHandleValue handle = session.PortHandle;
     const int n = session.SelectedLogos.Count();
     page.SetProgressRange(0, 2 * n);
-    if (plan.NvWrites() > 0) {
-        std::this_thread::sleep_for(session.Pauses().beforeFlashHeader);
-    }
+    // No pause before the first NV write: the wait before FS q is FLASH's own,
+    // and GS ( L asks none; an NV download runs at the link's speed.
     const Sending sending(handle);
     ByteProgress progress(page, handle, NvStreamBytes(plan));
     const bool sent = SendNvPlan(session, handle, plan, [&session, &page](int i) {

@@ -96,7 +96,7 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
     }
     // An automatic logo set on a key that goes is cancelled first: the printer
     // would otherwise keep a setting naming a graphic it no longer holds.
-    const AutoLogoView autoLogos = LearnAutoLogos(session);
+    const AutoLogoView autoLogos = LearnAutoLogosBeforeDeletes(session);
     if (AutoLogoAskingFailed(session, autoLogos))
         return false;  // nothing deleted: a setting on a key that goes may be unknown
     const std::vector<AutoLogoPlace> cancels = AutoLogosOnKeys(autoLogos, keys, all);

@@ -106,7 +106,7 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     NvPlan plan = PlanNvDownload(in);
     plan.printerNotUnderstood = garbled;
     if (!garbled && (plan.replaceAll || !plan.dropped.empty())) {
-        const AutoLogoView autoLogos = LearnAutoLogos(session);
+        const AutoLogoView autoLogos = LearnAutoLogosBeforeDeletes(session);
         plan.printerNotUnderstood = autoLogos.asked == QueryResult::Garbled;
         plan.autoLogoCancels = AutoLogosOnKeys(autoLogos, plan.dropped, plan.replaceAll);
         plan.autoLogoNotice = AutoLogoCancelNotice(autoLogos, plan.autoLogoCancels);

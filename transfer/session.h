@@ -29,8 +29,6 @@
 
 namespace stampa {
 
-// Pauses of the download job: before the FLASH header (and the first NV
-// write) and before the progress bar is reset. Tests may shorten them.
 // What the last NV download of a session wrote, as its plan counted it.
 struct NvWriteCounts {
     int defined = 0;
@@ -39,6 +37,8 @@ struct NvWriteCounts {
     int nvWrites = 0;
 };
 
+// Pauses of the download job: before the FLASH header and before the
+// progress bar is reset. Tests may shorten them.
 struct DownloadPauses {
     std::chrono::milliseconds beforeFlashHeader{1000};
     std::chrono::milliseconds beforeProgressReset{20};

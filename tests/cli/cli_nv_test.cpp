@@ -162,6 +162,40 @@ TEST_F(CliTest, NvRecordsArePerPrinterNotPerModel) {
     EXPECT_EQ(defined("usb:0", "a.bmp c.bmp"), 2) << "defined again through USB";
 }
 
+// A printer that knows no FS ( E: an NV download dropping a key asks it
+// once (and waits for its silence), then not again for a day; a day later,
+// or with another firmware, it is asked again.
+TEST_F(CliTest, APrinterSilentOnAutomaticLogosIsAskedOnceADay) {
+    VirtualPrinterProcess printer({"--tcp", "127.0.0.1:0", "--out", dir.File("out"), "--state",
+                                   dir.File("state"), "--no-auto-logo"});
+    ASSERT_TRUE(printer.Ready());
+    const std::string link = " --link " + NetworkLink(printer);
+    const auto asked = [&] {
+        const std::string log = VirtualPrinterProcess::Journal(dir.File("out"));
+        int n = 0;
+        for (auto at = log.find("FS ( E"); at != std::string::npos; at = log.find("FS ( E", at + 1))
+            ++n;
+        return n;
+    };
+    const auto dropTwo = [&] {
+        ASSERT_EQ(Cli("download" + link + " --memory nv --yes a.bmp c.bmp").status, 0);
+        ASSERT_EQ(Cli("download" + link + " --memory nv --yes a.bmp").status, 0);  // drops 02
+    };
+    dropTwo();
+    EXPECT_EQ(asked(), 1) << "the top question, unanswered";
+    const std::string record = ReadText(dir.File("RP-820.nv.auto"));
+    EXPECT_NE(record.find("\tsilent\t"), std::string::npos) << record;
+    dropTwo();
+    EXPECT_EQ(asked(), 1) << "remembered: not asked again";
+    // A day later: asked again.
+    std::string older = record;
+    const auto at = older.find("\tsilent\t") + 8;
+    older.replace(at, older.find('\t', at) - at, "1000");
+    std::ofstream(dir.File("RP-820.nv.auto"), std::ios::binary) << older;
+    dropTwo();
+    EXPECT_EQ(asked(), 2);
+}
+
 TEST_F(CliTest, QuestionsOverEveryLinkThatCanRead) {
     std::filesystem::create_directories(dir.File("config/stampa/ports"));
     const std::vector<std::string> flags = {
