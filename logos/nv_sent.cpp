@@ -12,18 +12,41 @@
 namespace stampa {
 namespace {
 
-constexpr char kHeading[] = "# Stampa: NV graphics sent, per link: LINK, KEY, DIGEST\n";
+constexpr char kHeading[] =
+    "# Stampa: NV graphics sent, per printer: HOLDER, KEY, DIGEST[, WIDTH, HEIGHT, NAME]\n";
 
-bool ParseLine(const std::string& line, std::string& link, std::string& key,
-               std::uint64_t& digest) {
+std::optional<std::uint32_t> Dots(const std::string& text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::stoul(text));
+}
+
+// "W<TAB>H<TAB>NAME" after the digest; false when it cannot be read.
+bool ParseLogo(const std::string& rest, NvSentLogo& logo) {
+    const auto first = rest.find('\t');
+    const auto second = first == std::string::npos ? first : rest.find('\t', first + 1);
+    if (second == std::string::npos)
+        return false;
+    const auto width = Dots(rest.substr(0, first));
+    const auto height = Dots(rest.substr(first + 1, second - first - 1));
+    logo = {rest.substr(second + 1), width.value_or(0), height.value_or(0)};
+    return width && height && !logo.name.empty();
+}
+
+bool ParseLine(const std::string& line, std::string& link, std::string& key, std::uint64_t& digest,
+               NvSentLogo& logo) {
     const auto first = line.find('\t');
     const auto second = first == std::string::npos ? first : line.find('\t', first + 1);
-    if (second == std::string::npos || line.size() - second - 1 != 16 || second - first - 1 != 2)
+    if (second == std::string::npos || line.size() - second - 1 < 16 || second - first - 1 != 2)
+        return false;
+    logo = {};
+    if (line.size() - second - 1 > 16 &&
+        (line[second + 17] != '\t' || !ParseLogo(line.substr(second + 18), logo)))
         return false;
     link = line.substr(0, first);
     key = line.substr(first + 1, 2);
     digest = 0;
-    for (std::size_t i = second + 1; i < line.size(); ++i) {
+    for (std::size_t i = second + 1; i < second + 17; ++i) {
         const char c = line[i];
         const int value =
             c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1);
@@ -41,15 +64,24 @@ std::optional<std::uint64_t> NvSentRecord::Find(const std::string& link,
     const auto found = entries_.find({link, key});
     if (found == entries_.end())
         return std::nullopt;
-    return found->second;
+    return found->second.digest;
+}
+
+std::map<std::string, NvSentLogo> NvSentRecord::LogosOf(const std::string& holder) const {
+    std::map<std::string, NvSentLogo> logos;
+    for (const auto& [where, sent] : entries_) {
+        if (where.first == holder)
+            logos[where.second] = sent.logo;
+    }
+    return logos;
 }
 
 void NvSentRecord::Replace(const std::string& key, const std::vector<std::string>& holders,
-                           std::uint64_t digest) {
+                           std::uint64_t digest, const NvSentLogo& logo) {
     for (const std::string& holder : holders)
         Forget(key, holder);
     for (const std::string& holder : holders)
-        entries_[{holder, key}] = digest;
+        entries_[{holder, key}] = {digest, logo};
 }
 
 void NvSentRecord::Forget(const std::string& key, const std::string& holder) {
@@ -66,12 +98,17 @@ void NvSentRecord::ForgetAllOf(const std::string& holder) {
 
 std::string NvSentRecord::Encode() const {
     std::string text = kHeading;
-    for (const auto& [where, digest] : entries_) {
+    for (const auto& [where, sent] : entries_) {
         if (where.first.find_first_of("\t\r\n") != std::string::npos)
             continue;  // a name the file cannot hold is forgotten instead
         char hex[17];
-        std::snprintf(hex, sizeof hex, "%016" PRIx64, digest);
-        text += where.first + "\t" + where.second + "\t" + hex + "\n";
+        std::snprintf(hex, sizeof hex, "%016" PRIx64, sent.digest);
+        text += where.first + "\t" + where.second + "\t" + hex;
+        const NvSentLogo& logo = sent.logo;
+        if (!logo.name.empty() && logo.name.find_first_of("\t\r\n") == std::string::npos)
+            text += "\t" + std::to_string(logo.width) + "\t" + std::to_string(logo.height) + "\t" +
+                    logo.name;
+        text += "\n";
     }
     return text;
 }
@@ -81,11 +118,12 @@ NvSentRecord NvSentRecord::Decode(const std::string& text) {
     std::istringstream lines(text);
     std::string line, link, key;
     std::uint64_t digest = 0;
+    NvSentLogo logo;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty() && line[0] != '#' && ParseLine(line, link, key, digest))
-            record.entries_[{link, key}] = digest;
+        if (!line.empty() && line[0] != '#' && ParseLine(line, link, key, digest, logo))
+            record.entries_[{link, key}] = {digest, logo};
     }
     return record;
 }

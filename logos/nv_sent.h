@@ -1,9 +1,11 @@
 // What Stampa last sent as an NV graphic under each key, per printer: the
-// digest of the definition (head and rows). An NV download skips a logo only
-// where the printer reports the key and the digest recorded for it and the
-// key is the one it would send again. Kept beside the model's NV list file in
+// digest of the definition (head and rows), and the logo's name and size. An
+// NV download skips a logo only where the printer reports the key and the
+// digest recorded for it and the key is the one it would send again; the
+// printer's keys are named from it. Kept beside the model's NV list file in
 // "MODEL.nv.sent", a text file of lines "HOLDER<TAB>KEY<TAB>DIGEST" (16 hex
-// digits), so the NV list file itself keeps its format.
+// digits) and then, where known, "<TAB>WIDTH<TAB>HEIGHT<TAB>NAME", so the NV
+// list file itself (the model's, as the last download left it) keeps its format.
 //
 // The holder is the printer where it told who it is, else the link
 // (logos/record_holder.h). Several printers share a model and a printer may be
@@ -27,14 +29,24 @@
 
 namespace stampa {
 
+// The logo sent under a key: its name as picked, and its size in dots.
+struct NvSentLogo {
+    std::string name;  // empty: not known (a line of an earlier version)
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const NvSentLogo&) const = default;
+};
+
 class NvSentRecord {
   public:
     std::optional<std::uint64_t> Find(const std::string& holder, const std::string& key) const;
+    // The logos `holder` holds by key, as sent to it.
+    std::map<std::string, NvSentLogo> LogosOf(const std::string& holder) const;
 
-    // `holders` now hold `digest` under `key`; no entry that may be one of
-    // them keeps `key`.
+    // `holders` now hold `digest` (`logo`) under `key`; no entry that may be
+    // one of them keeps `key`.
     void Replace(const std::string& key, const std::vector<std::string>& holders,
-                 std::uint64_t digest);
+                 std::uint64_t digest, const NvSentLogo& logo = {});
     // `key` is written or deleted on `holder`'s printer: every entry that may
     // be that printer forgets it.
     void Forget(const std::string& key, const std::string& holder);
@@ -48,7 +60,12 @@ class NvSentRecord {
     bool operator==(const NvSentRecord&) const = default;
 
   private:
-    std::map<std::pair<std::string, std::string>, std::uint64_t> entries_;  // (link, key)
+    struct Sent {
+        std::uint64_t digest = 0;
+        NvSentLogo logo;
+        bool operator==(const Sent&) const = default;
+    };
+    std::map<std::pair<std::string, std::string>, Sent> entries_;  // (holder, key)
 };
 
 std::string NvSentFileName(const std::string& startDirectory, const std::string& model);

@@ -79,6 +79,11 @@ bool Said(Session& session, const RecordWrite& write) {
     return write.ok;
 }
 
+// What the record keeps of a logo sent: its name and size.
+NvSentLogo SentLogo(const LogoEntry& entry) {
+    return {entry.name, entry.width, entry.height};
+}
+
 bool SendDefinition(PortHandleValue handle, const NvDefinition& definition) {
     const bool headSent =
         PortWrite(handle, definition.head.data(), static_cast<int>(definition.head.size())) != 0;
@@ -216,16 +221,18 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
     // Merged into the record as it is on disk now: what other processes
     // recorded for their links meanwhile stays. A record not written keeps the
     // keys forgotten before the download: safe.
-    const RecordWrite sent = UpdateNvSent(session.StartDirectory, session.PrinterModel,
-                                          [&plan, &missing](NvSentRecord& record) {
-                                              for (const NvPlannedLogo& logo : plan.logos) {
-                                                  const std::string key = NvKeyOf(logo.number);
-                                                  if (Contains(missing, key))
-                                                      record.Forget(key, plan.link);
-                                                  else if (logo.action != NvAction::Unchanged)
-                                                      record.Replace(key, {plan.link}, logo.digest);
-                                              }
-                                          });
+    const std::vector<LogoEntry> picked = session.SelectedLogos.Entries();
+    const RecordWrite sent =
+        UpdateNvSent(session.StartDirectory, session.PrinterModel, [&](NvSentRecord& record) {
+            for (std::size_t i = 0; i < plan.logos.size(); ++i) {
+                const NvPlannedLogo& logo = plan.logos[i];
+                const std::string key = NvKeyOf(logo.number);
+                if (Contains(missing, key))
+                    record.Forget(key, plan.link);
+                else if (logo.action != NvAction::Unchanged && i < picked.size())
+                    record.Replace(key, {plan.link}, logo.digest, SentLogo(picked[i]));
+            }
+        });
     return Said(session, sent) && listSaved;
 }
 
@@ -251,9 +258,11 @@ bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okH
                 for (const std::string& key : beyond)
                     record.Forget(key, holder);
             }
+            const std::vector<LogoEntry> picked = session.SelectedLogos.Entries();
             for (int i = 0; i < count; ++i) {
-                if (digests[i]) {
-                    record.Replace(NvKeyOf(i + 1), okHolders, *digests[i]);  // all hold it now
+                if (digests[i]) {  // all hold it now
+                    record.Replace(NvKeyOf(i + 1), okHolders, *digests[i],
+                                   SentLogo(picked[static_cast<std::size_t>(i)]));
                     continue;
                 }
                 for (const std::string& holder : okHolders)

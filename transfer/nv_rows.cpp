@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logos/bitmap_reader.h"
 #include "logos/nv_list.h"
 #include "protocol/commands.h"
 
@@ -24,12 +25,30 @@ std::vector<NvRow> NvRows(const Session& session) {
     if (!printerKeys) {
         return listed;
     }
+    // What was sent to this printer names its keys; the model's NV list (what
+    // the last download to any printer of the model left) only where the
+    // record names none of them (written by an earlier version).
+    const std::map<std::string, NvSentLogo> sent = session.PrinterNvLogos();
+    const bool recordNames =
+        std::any_of(sent.begin(), sent.end(), [](const auto& s) { return !s.second.name.empty(); });
     std::vector<NvRow> rows;
     for (const std::string& key : *printerKeys) {
+        const auto own = sent.find(key);
+        if (own != sent.end() && !own->second.name.empty()) {
+            LogoEntry entry;
+            entry.name = own->second.name;
+            entry.width = own->second.width;
+            entry.height = own->second.height;
+            entry.size = OneBitImageSize(static_cast<std::int32_t>(entry.width),
+                                         static_cast<std::int32_t>(entry.height));
+            rows.push_back({key, entry});
+            continue;
+        }
         const auto known = std::find_if(listed.begin(), listed.end(),
                                         [&key](const NvRow& row) { return row.key == key; });
-        NvRow row{key, known != listed.end() ? known->entry : LogoEntry{}};
-        if (known == listed.end())
+        const bool fromList = known != listed.end() && !recordNames;
+        NvRow row{key, fromList ? known->entry : LogoEntry{}};
+        if (!fromList)
             row.entry.name = std::string(kUnknownNvName);
         rows.push_back(std::move(row));
     }

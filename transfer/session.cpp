@@ -16,6 +16,16 @@ void Session::SetPrinterNvKeys(std::optional<std::vector<std::string>> keys) {
     printerKeys_ = std::move(keys);
 }
 
+std::map<std::string, NvSentLogo> Session::PrinterNvLogos() const {
+    std::lock_guard lock(mutex_);
+    return printerLogos_;
+}
+
+void Session::SetPrinterNvLogos(std::map<std::string, NvSentLogo> logos) {
+    std::lock_guard lock(mutex_);
+    printerLogos_ = std::move(logos);
+}
+
 void Session::ForgetPrinterNvKeys(const std::function<bool(const std::string&)>& gone) {
     std::lock_guard lock(mutex_);
     if (printerKeys_)

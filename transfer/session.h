@@ -24,6 +24,7 @@
 #include "link/link_open.h"
 #include "link/link_state.h"
 #include "logos/logo_store.h"
+#include "logos/nv_sent.h"
 #include "transfer/download_worker.h"
 #include "transfer/printer_identity.h"
 
@@ -69,6 +70,10 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // this connection; nullopt: not known (no answer, a new connection).
     std::optional<std::vector<std::string>> PrinterNvKeys() const;
     void SetPrinterNvKeys(std::optional<std::vector<std::string>> keys);
+    // What the record of what was sent (logos/nv_sent.h) says this printer
+    // holds, by key, read when its keys were: the names its keys are shown by.
+    std::map<std::string, NvSentLogo> PrinterNvLogos() const;
+    void SetPrinterNvLogos(std::map<std::string, NvSentLogo> logos);
     // Drops the reported keys for which `gone` holds (after deletes).
     void ForgetPrinterNvKeys(const std::function<bool(const std::string&)>& gone);
 
@@ -106,6 +111,7 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     mutable std::mutex mutex_;
     std::optional<NvWriteCounts> lastNvWrites_;
     std::optional<std::vector<std::string>> printerKeys_;
+    std::map<std::string, NvSentLogo> printerLogos_;
     std::map<LinkKind, double> throughput_;
     DownloadPauses pauses_;
     DownloadWorker worker_;  // last, so it is joined before the rest goes

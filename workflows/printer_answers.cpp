@@ -1,5 +1,7 @@
 #include "workflows/printer_answers.h"
 
+#include "transfer/printer_holder.h"
+
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
@@ -81,6 +83,11 @@ QueryResult RefreshPrinterNvKeys(Session& session) {
     const QueryResult result = QueryNvKeys(session.PortHandle, keys);
     if (result == QueryResult::Answered) {
         session.SetPrinterNvKeys(std::move(keys));
+        // Named from what was sent to this printer, not to another of the model.
+        session.SetPrinterNvLogos(session.PrinterModel.empty()
+                                      ? std::map<std::string, NvSentLogo>{}
+                                      : LoadNvSent(session.StartDirectory, session.PrinterModel)
+                                            .LogosOf(AskRecordHolder(session)));
     } else {
         session.SetPrinterNvKeys(std::nullopt);
     }

@@ -153,6 +153,15 @@ TEST_F(CliTest, NvRecordsArePerPrinterNotPerModel) {
         {toC, 2}, {toD, 2}, {toC, 0}, {toD, 0}, {toC, 0}};
     for (const auto& [link, expected] : rounds)
         EXPECT_EQ(defined(link, "a.bmp c.bmp"), expected) << link;
+    // D's logos change; C's keys are still named by what C holds.
+    EXPECT_EQ(defined(toD, "c.bmp a.bmp"), 2);
+    const auto names = [&](const std::string& link) {
+        const auto listed = nlohmann::json::parse(Cli("nv list --json --link " + link).out);
+        return listed["graphics"][0]["name"].get<std::string>() + " " +
+               listed["graphics"][1]["name"].get<std::string>();
+    };
+    EXPECT_EQ(names(toC), "a.bmp c.bmp");
+    EXPECT_EQ(names(toD), "c.bmp a.bmp");
 
     const auto e = start("e", {"--tcp", "127.0.0.1:0", "--usb", dir.File("lp0")});
     const std::string tcp = NetworkLink(*e);
