@@ -192,7 +192,9 @@ void RemoveRow(Session& session, int row) {
 std::optional<std::string> LogoFileInCache(const Session& session, const std::string& picked) {
     const auto h = ReadBitmapHeader(picked);
     const bool bmp = h && h->fileType == kBitmapFileType;
-    if (bmp && h->bitCount == 1)
+    const bool inCache = std::filesystem::path(picked).parent_path() ==
+                         std::filesystem::path(CacheOf(session));  // a record of earlier versions
+    if (bmp && (h->bitCount == 1 || inCache))
         return picked;
     const ImportOutcome o = bmp && h->bitCount == 24 ? CopyIntoCache(picked, CacheOf(session))
                                                      : ImportPicture(picked, CacheOf(session));
