@@ -236,7 +236,7 @@
     X(kSizeGroup, "大小缩放", "Size scaling") \
     X(kPrintButton, "打   印", "Print") \
     X(kPrintLabel, "打印提示", "Print hint") \
-    X(kAlignLabel, "对齐:", "Alignment:") \
+    X(kAlignLabel, "对齐：", "Alignment:") \
     X(kAlignLeft, "左", "Left") \
     X(kAlignCenter, "居中", "Centre") \
     X(kAlignRight, "右", "Right") \

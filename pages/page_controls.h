@@ -27,7 +27,7 @@ inline QLineEdit* ReadOnlyField(QWidget* parent, const DialogUnits& u, int id, i
     return edit;
 }
 
-// "对齐:" and a choice of left, centre and right (in LogoAlign's order) below
+// "对齐：" and a choice of left, centre and right (in LogoAlign's order) below
 // it, for the logos printed; left first.
 inline QComboBox* AlignmentChoice(QWidget* parent, const DialogUnits& u, int id, int x, int y,
                                   int w) {
