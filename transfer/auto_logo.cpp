@@ -73,6 +73,17 @@ std::vector<std::string> KeysOf(const AutoLogoChange& change) {
     return keys;
 }
 
+// A failed exchange said to the operator ("通讯失败，请重试!" or
+// "打印机应答无效") with the outcome failed; true when it failed.
+bool SaidFailed(Session& session, QueryResult result) {
+    if (!ExchangeFailed(result))
+        return false;
+    ShowWarning(session, result == QueryResult::Garbled ? msg::kPrinterAnswerGarbled
+                                                        : msg::kCommunicationFailed);
+    ReportOutcome(session, msg::kOutcomeFailed);
+    return true;
+}
+
 // Where the printer's key list can be read, a key it lacks is refused. Where it
 // cannot, the operator is told the setting cannot be confirmed; a failed
 // exchange or a list not understood fails the change. False: refused or failed.
@@ -81,11 +92,8 @@ bool KeysHeld(Session& session, const std::vector<std::string>& keys) {
         return true;
     std::vector<std::string> held;
     const QueryResult result = QueryNvKeys(session.PortHandle, held);
-    if (result == QueryResult::LinkFailed || result == QueryResult::Garbled) {
-        AutoLogoView failed;
-        failed.asked = result;
-        return !AutoLogoAskingFailed(session, failed);
-    }
+    if (ExchangeFailed(result))
+        return !SaidFailed(session, result);
     if (result != QueryResult::Answered) {
         ShowPlain(session, msg::kAutoLogoCannotConfirm);
         return true;
@@ -135,7 +143,7 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
         AutoLogoSetting setting;
         const QueryResult result = QueryAutoLogo(session.PortHandle, place, setting, form);
         if (result != QueryResult::Answered) {
-            if (result == QueryResult::LinkFailed || result == QueryResult::Garbled)
+            if (ExchangeFailed(result))
                 view.asked = result;
             view.silent = result == QueryResult::NoAnswer && place == AutoLogoPlace::Top;
             return view;  // cannot read or silent (the record stands), or failed: ask no more
@@ -147,7 +155,7 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
     const QueryResult triggersAsked = askTriggers && form == AutoLogoAnswerForm::Block
                                           ? QueryAutoLogoTriggers(session.PortHandle, triggers)
                                           : QueryResult::NoAnswer;
-    if (triggersAsked == QueryResult::LinkFailed || triggersAsked == QueryResult::Garbled)
+    if (ExchangeFailed(triggersAsked))
         view.asked = triggersAsked;
     if (triggersAsked == QueryResult::Answered) {
         view.known.atPowerOn = false;
@@ -174,7 +182,6 @@ AutoLogoView LearnAutoLogosBeforeDeletes(Session& session) {
                                                    now - silent->since < kSilentRememberedSeconds) {
         AutoLogoView view;
         view.known = record.Find(session.PortName);
-        view.notAsked = true;
         return view;
     }
     const AutoLogoView view = LearnAutoLogos(session);
@@ -188,12 +195,7 @@ AutoLogoView LearnAutoLogosBeforeDeletes(Session& session) {
 }
 
 bool AutoLogoAskingFailed(Session& session, const AutoLogoView& view) {
-    if (!view.Failed())
-        return false;
-    ShowWarning(session, view.asked == QueryResult::Garbled ? msg::kPrinterAnswerGarbled
-                                                            : msg::kCommunicationFailed);
-    ReportOutcome(session, msg::kOutcomeFailed);
-    return true;
+    return SaidFailed(session, view.asked);
 }
 
 AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {

@@ -29,11 +29,8 @@ struct AutoLogoView {
     // fails what was to follow. Answered otherwise (a silent printer, a link
     // that cannot read: the record stands for it).
     QueryResult asked = QueryResult::Answered;
-    bool silent = false;    // the printer said nothing to the first question
-    bool notAsked = false;  // known to stay silent: not asked (LearnAutoLogosBeforeDeletes)
-    bool Failed() const {
-        return asked == QueryResult::LinkFailed || asked == QueryResult::Garbled;
-    }
+    bool silent = false;  // the printer said nothing to the first question
+    bool Failed() const { return ExchangeFailed(asked); }
 };
 
 // Asks where the link reads (a printer silent on the top question is not

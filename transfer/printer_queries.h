@@ -21,6 +21,12 @@ enum class QueryResult {
     LinkFailed,  // the question could not be sent or the link failed
 };
 
+// The link failed, or the answer could not be understood: what was to follow
+// the question fails (silence and a link that cannot read do not).
+inline bool ExchangeFailed(QueryResult result) {
+    return result == QueryResult::LinkFailed || result == QueryResult::Garbled;
+}
+
 inline constexpr int kAnswerWaitMs = 2000;
 // The key list (QueryNvKeys): at most 99 keys, and every block after the first
 // within this many milliseconds all told — 99 keys are about 220 bytes, under
