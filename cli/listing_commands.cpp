@@ -8,6 +8,7 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 #include "link/serial/serial_link.h"
 #include "link/spooler/spooler_link.h"
 #include "link/usb/usb_library.h"
@@ -50,7 +51,8 @@ Json LogosJson(const MemoryListing& listing) {
 
 int RunList(const std::string& model, bool json) {
     Session session;
-    session.StartDirectory = std::filesystem::current_path().string();
+    std::error_code error;
+    session.StartDirectory = Utf8Of(std::filesystem::current_path(error));
     session.PrinterModel = ModelOrDefault(model);
     ReloadStoredFlashLogos(session);
     ReloadNvLogos(session);

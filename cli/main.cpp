@@ -12,7 +12,9 @@
 #include "cli/commands.h"
 #include "cli/link_argument.h"
 #include "common/messages.h"
+#include "common/program_arguments.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 #include "protocol/commands.h"
 #include "transfer/job_pages.h"
 #include "workflows/startup.h"
@@ -140,7 +142,8 @@ void HintDashedFiles(int argc, char** argv) {
         if (word == "--")
             return;
         std::error_code error;
-        if (word.size() > 1 && word[0] == '-' && std::filesystem::is_regular_file(word, error))
+        if (word.size() > 1 && word[0] == '-' &&
+            std::filesystem::is_regular_file(stampa::Utf8Path(word), error))
             std::fprintf(stderr, "stampa-cli: %s\n",
                          stampa::FormatText(stampa::msg::kCliDashedFile, word.c_str(), word.c_str())
                              .c_str());
@@ -235,6 +238,9 @@ bool FinishAutoLogoOptions(const AutoLogoCommands& c, stampa::cli::AutoLogoOptio
 }  // namespace
 
 int main(int argc, char** argv) {
+    stampa::ProgramArguments arguments(argc, argv);  // UTF-8 words, file names in full
+    argc = arguments.Count();
+    argv = arguments.Words();
     stampa::cli::PrepareTerminal();
     stampa::ChooseLanguageAtStart();
     CLI::App app{"stampa-cli: load logos into ESC/POS receipt printers from a shell", "stampa-cli"};

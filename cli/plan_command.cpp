@@ -13,6 +13,7 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 #include "transfer/download_job.h"
 #include "transfer/nv_download.h"
 #include "workflows/config_file.h"
@@ -36,7 +37,7 @@ class ScratchFolder {
         std::error_code error;
         std::filesystem::remove_all(path_, error);
     }
-    std::string Path() const { return path_.string(); }
+    std::string Path() const { return Utf8Of(path_); }
 
   private:
     std::filesystem::path path_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 
+#include "common/wide_text.h"
 #include "common/win32_errno.h"
 
 namespace stampa {
@@ -36,8 +37,8 @@ bool WriteAll(HANDLE file, const unsigned char* data, std::size_t size) {
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes) {
-    const std::string temporary = TemporaryNameFor(path);
-    const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const std::wstring temporary = WideFromUtf8(TemporaryNameFor(path));
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         errno = ErrnoOfWin32Error(GetLastError());  // the caller names the reason
@@ -46,11 +47,11 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<unsigned c
     bool ok = WriteAll(file, bytes.data(), bytes.size()) && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
     // rename() refuses an existing target on Windows; MoveFileEx replaces it.
-    ok = ok && MoveFileExA(temporary.c_str(), path.c_str(),
+    ok = ok && MoveFileExW(temporary.c_str(), WideFromUtf8(path).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         const int why = ErrnoOfWin32Error(GetLastError());
-        DeleteFileA(temporary.c_str());
+        DeleteFileW(temporary.c_str());
         errno = why;
     }
     return ok;

@@ -3,17 +3,18 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
+#include "common/utf8_path.h"
+#include "common/wide_text.h"
 
 namespace stampa {
 
 std::string ProgramDirectory() {
-    char path[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+    if (length == 0 || length >= MAX_PATH * 4) {
         return {};
     }
-    return std::filesystem::path(std::string(path, length)).parent_path().string();
+    return Utf8Of(std::filesystem::path(std::wstring(path, length)).parent_path());
 }
 
 std::string SharedLibraryFileName(const std::string& stem) {
@@ -35,16 +36,16 @@ std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& fileName,
     if (fileName.find_first_of("/\\") == std::string::npos) {
         const std::string beside = ProgramDirectory() + "\\" + fileName;
         const std::string working = workingDirectory + "\\" + fileName;
-        if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (GetFileAttributesW(WideFromUtf8(beside).c_str()) != INVALID_FILE_ATTRIBUTES) {
             path = beside;
         } else if (!workingDirectory.empty() &&
-                   GetFileAttributesA(working.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                   GetFileAttributesW(WideFromUtf8(working).c_str()) != INVALID_FILE_ATTRIBUTES) {
             path = working;  // the folder the program started in, not the current one
         }
     }
     // No "cannot find the library" box from the system: the caller reports it.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryA(path.c_str());
+    HMODULE module = LoadLibraryW(WideFromUtf8(path).c_str());
     SetErrorMode(oldMode);
     if (module == nullptr) {
         return nullptr;

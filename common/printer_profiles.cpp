@@ -9,6 +9,7 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 
 namespace stampa {
 
@@ -81,7 +82,7 @@ ProfileDatabase LoadProfiles(const std::string& path) {
         database.error = FileCheckRefusal(path, check, kMaxProfilesFileBytes);
         return database;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     std::ostringstream text;
     if (!in || !(text << in.rdbuf())) {
         ProfileDatabase database;

@@ -4,16 +4,17 @@
 #include <thread>
 
 #include "common/record_lock.h"
+#include "common/wide_text.h"
 #include "common/win32_errno.h"
 
 namespace stampa {
 
 RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds wait)
     : wait_(wait) {
-    const HANDLE file =
-        CreateFileA(RecordLockFileName(recordPath).c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file = CreateFileW(
+        WideFromUtf8(RecordLockFileName(recordPath)).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error_ = ErrnoOfWin32Error(GetLastError());
         return;

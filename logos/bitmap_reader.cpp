@@ -8,6 +8,7 @@
 #include "common/bytes.h"
 #include "common/messages.h"
 #include "common/operator.h"
+#include "common/utf8_path.h"
 #include "logos/logo_list.h"
 
 namespace stampa {
@@ -18,7 +19,7 @@ constexpr std::size_t kHeaderBytes = kBitmapHeaderBytes;
 // Reads up to kHeaderBytes from the start of the file into `header` (which the
 // caller has zeroed). Returns the count read, or -1 when the file cannot be opened.
 long ReadHeaderBytes(const std::string& path, unsigned char* header) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenUtf8File(path, "rb");
     if (file == nullptr) {
         return -1;
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/utf8_path.h"
 #include "logos/bitmap_reader.h"
 #include "logos/rgb_picture.h"
 #include "logos/row_image.h"
@@ -40,7 +41,7 @@ Rgb FromRows(const RowImage& rows) {
 // A 24-bit BMP within the logo limits: rows of BGR, 4-byte aligned, bottom
 // up unless the height is negative; missing bytes at the end are white.
 std::optional<Rgb> ReadTrueColor(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     if (file.size() < kBitmapHeaderBytes)
@@ -76,10 +77,9 @@ std::optional<Rgb> ReadPicture(const std::string& path) {
 }
 
 std::string ScaledName(const std::string& path, int dots) {
-    const std::filesystem::path original(path);
-    return (original.parent_path() /
-            (original.stem().string() + "-" + std::to_string(dots) + "dots.bmp"))
-        .string();
+    const std::filesystem::path original = Utf8Path(path);
+    return Utf8Of(original.parent_path() /
+                  Utf8Path(Utf8Of(original.stem()) + "-" + std::to_string(dots) + "dots.bmp"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/atomic_file.h"
+#include "common/utf8_path.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -16,10 +17,10 @@ namespace {
 // The whole file, or nothing when it cannot be read or is too large to be a picture.
 std::optional<std::vector<unsigned char>> ReadWhole(const std::string& path) {
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(Utf8Path(path), error);
     if (error || size > static_cast<std::uintmax_t>(kMaxPictureFileBytes))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return std::nullopt;
@@ -44,8 +45,8 @@ bool ToBeCached(const std::string& path, const std::string& cacheDir, ImportOutc
         return false;
     }
     bytes = std::move(*read);
-    const std::filesystem::path cached = std::filesystem::path(cacheDir) / ContentName(bytes);
-    outcome.path = cached.string();
+    const std::filesystem::path cached = Utf8Path(cacheDir) / ContentName(bytes);
+    outcome.path = Utf8Of(cached);
     std::error_code error;
     return !std::filesystem::exists(cached, error);
 }
@@ -58,13 +59,13 @@ ImportOutcome CopyIntoCache(const std::string& path, const std::string& cacheDir
     if (!ToBeCached(path, cacheDir, outcome, bytes))
         return outcome;
     std::error_code error;
-    std::filesystem::create_directories(cacheDir, error);
+    std::filesystem::create_directories(Utf8Path(cacheDir), error);
     outcome.notWritten = !ReplaceFileAtomically(outcome.path, bytes);
     return outcome;
 }
 
 std::string PictureCacheFolder(const std::string& startDirectory) {
-    return (std::filesystem::path(startDirectory) / "picture-cache").string();
+    return Utf8Of(Utf8Path(startDirectory) / "picture-cache");
 }
 
 ImportOutcome ImportPicture(const std::string& path, const std::string& cacheDir,
@@ -82,7 +83,7 @@ ImportOutcome ImportPicture(const std::string& path, const std::string& cacheDir
         return outcome;
     }
     std::error_code error;
-    std::filesystem::create_directories(cacheDir, error);
+    std::filesystem::create_directories(Utf8Path(cacheDir), error);
     outcome.notWritten = !WriteTrueColorBmp(outcome.path, decoded.picture);
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/utf8_path.h"
 #include "logos/bitmap_reader.h"
 
 namespace stampa {
@@ -82,7 +83,7 @@ std::optional<RowImage> RowImageFromBytes(const std::vector<std::uint8_t>& file,
 }
 
 std::optional<RowImage> LoadRowImage(const std::string& path, LogoFileError* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in) {
         return Fail(error, LogoFileError::CannotOpen);
     }

@@ -11,6 +11,7 @@
 #include "common/atomic_file.h"
 #include "common/bounded_file.h"
 #include "common/bytes.h"
+#include "common/utf8_path.h"
 #include "logos/gbk_text.h"
 #include "logos/logo_store.h"
 #include "logos/model_name.h"
@@ -135,7 +136,7 @@ int SaveLogoListFrom(const CLogoList& list, const std::string& fileName) {
 int LoadLogoListInto(CLogoList& list, const std::string& fileName) {
     if (CheckFileToRead(fileName, kMaxRecordFileBytes) != FileCheck::Readable)
         return 0;  // a FIFO or a device would hang or flood the reader
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenUtf8File(fileName, "rb"));
     if (!file) {
         return 0;
     }
@@ -191,7 +192,7 @@ struct FlashMark {
 
 FlashMark ReadMark(const std::string& marker) {
     FlashMark mark;
-    std::FILE* file = std::fopen(marker.c_str(), "rb");
+    std::FILE* file = OpenUtf8File(marker, "rb");
     if (file == nullptr)
         return mark;
     std::fclose(file);
@@ -241,7 +242,7 @@ void ForgetFlashUnknown(const std::string& startDirectory, const std::string& mo
     FlashMark mark = ReadMark(marker);
     std::erase(mark.holders, holder);
     if (mark.everyone || mark.holders.empty())
-        std::remove(marker.c_str());  // the list is true again
+        RemoveUtf8File(marker);  // the list is true again
     else
         ReplaceFileAtomically(marker, EncodeMark(mark.holders));
 }

@@ -121,7 +121,7 @@ bool WriteOutputFile(const std::string& path, const std::uint8_t header[62],
     ok = std::fclose(out) == 0 && ok;
     ok = ok && MoveOver(temporary, path);
     if (!ok) {
-        std::remove(temporary.c_str());
+        RemoveFile(temporary);
     }
     return ok;
 }

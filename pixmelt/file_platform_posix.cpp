@@ -18,12 +18,20 @@ unsigned long ProcessId() {
     return static_cast<unsigned long>(::getpid());
 }
 
+std::FILE* OpenForReading(const std::string& path) {
+    return std::fopen(path.c_str(), "rb");
+}
+
 std::FILE* CreateNewFile(const std::string& path) {
     return std::fopen(path.c_str(), "wbx");
 }
 
 bool MoveOver(const std::string& temporary, const std::string& path) {
     return std::rename(temporary.c_str(), path.c_str()) == 0;  // replaces atomically
+}
+
+void RemoveFile(const std::string& path) {
+    std::remove(path.c_str());
 }
 
 }  // namespace melt

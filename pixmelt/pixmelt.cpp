@@ -11,6 +11,7 @@
 
 #include "pixmelt/binarize.h"
 #include "pixmelt/bmp_file.h"
+#include "pixmelt/file_platform.h"
 
 namespace melt {
 namespace {
@@ -65,7 +66,7 @@ std::unique_ptr<std::uint8_t[]> Allocate(std::uint64_t size) {
 }
 
 int Convert(const char* inputPath, char* outputPath, int method, int contrast, int brightness) {
-    File in(std::fopen(inputPath, "rb"));
+    File in(OpenForReading(inputPath));
     if (!in) {
         return kPixmeltFileError;
     }

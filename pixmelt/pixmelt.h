@@ -43,6 +43,7 @@ extern "C" {
 // outputPath is the caller's zero-filled buffer of PIXMELT_OUTPUT_PATH_SIZE
 // bytes; it receives the path of the file to use (see PixmeltResult).
 // contrast and brightness run from -100 to +100; 0 leaves the image unchanged.
+// Both paths are UTF-8 on every system (on Windows not the ANSI code page).
 PIXMELT_EXPORT int pixmelt(const char* inputPath, char* outputPath, int method, int contrast,
                            int brightness);
 

@@ -1,6 +1,7 @@
 #include "workflows/config_file.h"
 
 #include "common/bounded_file.h"
+#include "common/utf8_path.h"
 #include "link/network/network_link.h"
 #include "logos/model_name.h"
 #include "workflows/config_profile.h"
@@ -57,7 +58,7 @@ std::string ConfigurationPath(const std::string& folder) {
 Configuration ReadWorkingConfiguration(const std::string& startDirectory) {
     std::error_code error;
     return ReadConfiguration(ConfigurationPath(
-        startDirectory.empty() ? std::filesystem::current_path(error).string() : startDirectory));
+        startDirectory.empty() ? Utf8Of(std::filesystem::current_path(error)) : startDirectory));
 }
 
 std::string ModelOrDefault(const std::string& model) {

@@ -2,23 +2,25 @@
 
 #include <vector>
 
+#include "common/wide_text.h"
 #include "workflows/config_profile.h"
 
 namespace stampa {
 namespace {
 
 // The zero-separated list a profile function fills, growing the buffer until
-// the list fits (the functions cut it two bytes short of the size when not).
+// the list fits (the functions cut it two characters short of the size when
+// not). The items come back as UTF-8, the program's text.
 template <typename Fill>
 std::vector<std::string> ZeroSeparated(Fill fill) {
     for (DWORD size = 4096;; size *= 4) {
-        std::vector<char> buffer(size);
+        std::vector<wchar_t> buffer(size);
         const DWORD used = fill(buffer.data(), size);
         if (used + 2 < size || size >= (1u << 24)) {
             std::vector<std::string> items;
-            for (const char* p = buffer.data(); p < buffer.data() + used && *p != '\0';
-                 p += std::char_traits<char>::length(p) + 1)
-                items.emplace_back(p);
+            for (const wchar_t* p = buffer.data(); p < buffer.data() + used && *p != L'\0';
+                 p += std::char_traits<wchar_t>::length(p) + 1)
+                items.push_back(Utf8FromWide(p));
             return items;
         }
     }
@@ -35,14 +37,16 @@ std::string Trimmed(const std::string& s) {
 Profile ReadProfile(const std::string& path) {
     Profile profile;
     // Without a folder the profile functions would look in the Windows folder.
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    const std::wstring file = WideFromUtf8(path);
+    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES)
         return profile;
-    const auto sections = ZeroSeparated([&](char* buffer, DWORD size) {
-        return GetPrivateProfileSectionNamesA(buffer, size, path.c_str());
+    const auto sections = ZeroSeparated([&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileSectionNamesW(buffer, size, file.c_str());
     });
     for (const std::string& section : sections) {
-        const auto entries = ZeroSeparated([&](char* buffer, DWORD size) {
-            return GetPrivateProfileSectionA(section.c_str(), buffer, size, path.c_str());
+        const auto entries = ZeroSeparated([&](wchar_t* buffer, DWORD size) {
+            return GetPrivateProfileSectionW(WideFromUtf8(section).c_str(), buffer, size,
+                                             file.c_str());
         });
         for (const std::string& entry : entries) {
             const auto equals = entry.find('=');

@@ -13,6 +13,7 @@
 #include "common/operator.h"
 #include "common/reason_text.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 #include "logos/bitmap_reader.h"
 #include "logos/logo_store.h"
 #include "logos/picture_import.h"
@@ -35,7 +36,7 @@ bool IsLogoFile(const Session& session, const std::string& path) {
 // A file the BMP checks decide about: a BMP of 1 or 24 bits, or no picture
 // at all (the checks then say what they always said).
 bool ForTheBmpChecks(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     unsigned char head[kBitmapHeaderBytes] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
     const auto got = static_cast<std::size_t>(in.gcount());
@@ -50,7 +51,7 @@ bool ForTheBmpChecks(const std::string& path) {
 
 // Why a picture could not be brought in, naming the file.
 void RefusePicture(const Session& session, const std::string& file, const ImportOutcome& o) {
-    const std::string name = std::filesystem::path(file).filename().string();
+    const std::string name = Utf8FileName(file);
     if (o.cannotOpen)
         ShowInformation(session, FormatText(msg::kPictureCannotOpen, name.c_str()));
     else if (o.error == PictureError::TooManyPixels)
@@ -61,8 +62,6 @@ void RefusePicture(const Session& session, const std::string& file, const Import
                                             static_cast<long long>(o.claimedWidth),
                                             static_cast<long long>(o.claimedHeight), kMaxLogoWidth,
                                             kMaxLogoHeight));
-    else if (o.error == PictureError::Unsupported)
-        ShowInformation(session, FormatText(msg::kPictureUnsupported, name.c_str()));
     else if (o.notWritten)
         ShowInformation(session, FormatText(msg::kPictureCacheNotWritten, o.path.c_str()));
     else
@@ -73,22 +72,23 @@ void RefusePicture(const Session& session, const std::string& file, const Import
 // permission), is named once with its cause; a BMP larger than any logo is
 // named with its size and the limit. True when the operator was told.
 bool RefusedBeforeReading(const Session& session, const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = Utf8FileName(path);
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!std::filesystem::exists(Utf8Path(path), error)) {
         ShowInformation(session, FormatText(msg::kPictureMissing, name.c_str()));
         return true;
     }
-    if (std::filesystem::is_directory(path, error)) {
+    if (std::filesystem::is_directory(Utf8Path(path), error)) {
         ShowInformation(session, FormatText(msg::kPictureIsFolder, name.c_str()));
         return true;
     }
-    if (!std::filesystem::is_regular_file(path, error)) {  // a device, a FIFO: never opened
+    if (!std::filesystem::is_regular_file(Utf8Path(path),
+                                          error)) {  // a device, a FIFO: never opened
         ShowInformation(session, FormatText(msg::kPictureCannotOpen, name.c_str()));
         return true;
     }
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenUtf8File(path, "rb");
     if (file == nullptr) {  // no permission, most often
         ShowInformation(session, FormatText(msg::kPictureUnreadable, name.c_str(),
                                             ReasonText(errno != 0 ? errno : EACCES).c_str()));
@@ -101,7 +101,7 @@ bool RefusedBeforeReading(const Session& session, const std::string& path) {
     }
     // A BMP cut short would be converted and sent with its missing rows black.
     std::error_code sizeError;
-    const auto bytes = std::filesystem::file_size(path, sizeError);
+    const auto bytes = std::filesystem::file_size(Utf8Path(path), sizeError);
     const auto h = ReadBitmapHeader(path);
     if (const long long missing =
             h && !sizeError ? MissingPixelBytes(*h, static_cast<long long>(bytes)) : 0;
@@ -129,7 +129,7 @@ std::optional<std::string> LogoFileOf(const Session& session, const std::string&
         // A 24-bit BMP is converted from a copy in the cache, so the
         // conversions land there and not among the operator's pictures.
         const std::string cache = CacheOf(session);
-        if (std::filesystem::path(path).parent_path() == std::filesystem::path(cache))
+        if (Utf8Path(path).parent_path() == Utf8Path(cache))
             return path;
         const ImportOutcome copied = CopyIntoCache(path, cache);
         if (!copied.Ok()) {
@@ -150,7 +150,7 @@ std::optional<std::string> LogoFileOf(const Session& session, const std::string&
 
 void Append(Session& session, const std::string& picked, const std::string& path) {
     const int position = session.SelectedCount;
-    const std::string name = std::filesystem::path(picked).filename().string();
+    const std::string name = Utf8FileName(picked);
     session.SelectedLogos.Append(position, name, path, path, 0, 0, 0, 0);
     if (picked != path)
         session.SelectedLogos.SetSource(position, picked);
@@ -192,8 +192,8 @@ void RemoveRow(Session& session, int row) {
 std::optional<std::string> LogoFileInCache(const Session& session, const std::string& picked) {
     const auto h = ReadBitmapHeader(picked);
     const bool bmp = h && h->fileType == kBitmapFileType;
-    const bool inCache = std::filesystem::path(picked).parent_path() ==
-                         std::filesystem::path(CacheOf(session));  // a record of earlier versions
+    const bool inCache = Utf8Path(picked).parent_path() ==
+                         Utf8Path(CacheOf(session));  // a record of earlier versions
     if (bmp && (h->bitCount == 1 || inCache))
         return picked;
     const ImportOutcome o = bmp && h->bitCount == 24 ? CopyIntoCache(picked, CacheOf(session))
@@ -206,7 +206,7 @@ std::string TooLargeForALogo(const std::string& path) {
     if (!h || h->fileType != kBitmapFileType || (h->bitCount != 1 && h->bitCount != 24) ||
         (h->width <= kMaxLogoWidth && std::llabs(std::int64_t{h->height}) <= kMaxLogoHeight))
         return {};
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = Utf8FileName(path);
     return FormatText(msg::kPictureTooLargeForALogo, name.c_str(), static_cast<long long>(h->width),
                       static_cast<long long>(std::llabs(std::int64_t{h->height})), kMaxLogoWidth,
                       kMaxLogoHeight);
@@ -230,9 +230,10 @@ PickOutcome PickLogos(Session& session, const std::vector<std::string>& files, b
             ++outcome.dropped;
             continue;
         }
-        const std::string path = std::filesystem::absolute(file).lexically_normal().string();
+        const std::string path =
+            Utf8Of(std::filesystem::absolute(Utf8Path(file)).lexically_normal());
         if (oncePerFile && AlreadyPicked(session, path)) {
-            outcome.alreadyPicked.push_back(std::filesystem::path(path).filename().string());
+            outcome.alreadyPicked.push_back(Utf8FileName(path));
             continue;
         }
         bool told = false;

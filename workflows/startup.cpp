@@ -8,6 +8,7 @@
 #include "common/operator.h"
 #include "common/record_lock.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 #include "link/link_state.h"
 #include "link/port.h"
 #include "logos/stored_list.h"
@@ -34,7 +35,7 @@ void ChooseLanguageAtStart() {
 bool StartUp(Session& session, const RuntimeLibraryFiles& files) {
     session.PrintDocInfo = DefaultPrintDocInfo();
     std::error_code error;
-    session.StartDirectory = std::filesystem::current_path(error).string();
+    session.StartDirectory = Utf8Of(std::filesystem::current_path(error));
     session.parallel.workingFolder = session.StartDirectory;  // the port I/O driver's files
     if (!BindRuntimeLibraries(files)) {
         UnbindRuntimeLibraries();

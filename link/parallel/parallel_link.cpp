@@ -9,6 +9,7 @@
 
 #include "common/library_loader.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 #include "link/link_error.h"
 #include "link/port.h"
 #include "link/senders.h"
@@ -90,7 +91,7 @@ ParallelDriver::~ParallelDriver() {
 // The port I/O library with all twelve names, or nothing.
 std::string ParallelDriver::WorkingFolder() const {
     std::error_code error;
-    return settings_.workingFolder.empty() ? std::filesystem::current_path(error).string()
+    return settings_.workingFolder.empty() ? Utf8Of(std::filesystem::current_path(error))
                                            : settings_.workingFolder;
 }
 

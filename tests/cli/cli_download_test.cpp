@@ -125,6 +125,48 @@ TEST_F(CliTest, RecordsNameThePicturesPickedNotTheCache) {
     }
 }
 
+// Chinese names with spaces for the working folder, the pictures' folder and
+// the pictures: the records name the pictures in full, and the records and the
+// picture cache are in the working folder, nowhere else.
+TEST_F(CliTest, ChineseFoldersAndNamesWithSpaces) {
+    auto printer = StartPrinter();
+    const std::string pictures = dir.File("店铺 标志");
+    std::filesystem::create_directories(dir.File("工作 目录"));
+    std::filesystem::create_directories(pictures);
+    std::filesystem::copy_file(dir.File("b.bmp"), pictures + "/欢迎 光临.bmp");
+    std::filesystem::copy_file(dir.File("a.bmp"), pictures + "/单色.bmp");
+    WriteFileBytes(pictures + "/照片 JPEG.jpg", test::Jpeg(24, 12, [](int x, int y) {
+                       return test::Rgba{static_cast<unsigned char>(x * 10), 90,
+                                         static_cast<unsigned char>(y * 20), 255};
+                   }));
+    const std::vector<std::string> picked = {pictures + "/欢迎 光临.bmp", pictures + "/单色.bmp",
+                                             pictures + "/照片 JPEG.jpg"};
+    for (const char* memory : {"flash", "nv"}) {
+        SCOPED_TRACE(memory);
+        const CliRun run = Cli(std::string("download --link usb:0 --yes --memory ") + memory +
+                                   " '../店铺 标志/欢迎 光临.bmp' '../店铺 标志/单色.bmp' "
+                                   "'../店铺 标志/照片 JPEG.jpg'",
+                               "", "cli", "工作 目录");
+        ASSERT_EQ(run.status, 0) << run.err;
+        CLogoList list;
+        ASSERT_EQ(
+            LoadLogoListInto(list, dir.File(memory == std::string("nv") ? "工作 目录/RP-820.nv"
+                                                                        : "工作 目录/RP-820")),
+            1);
+        ASSERT_EQ(list.Count(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(list.GetPath(i), picked[static_cast<std::size_t>(i)]) << i;
+    }
+    const CliRun print =
+        Cli("print --link usb:0 --memory flash --logos all", "", "cli", "工作 目录");
+    EXPECT_EQ(print.status, 0) << print.err;
+    std::vector<std::string> caches;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (entry.path().filename() == "picture-cache")
+            caches.push_back(entry.path().string());
+    EXPECT_EQ(caches, std::vector<std::string>{dir.File("工作 目录/picture-cache")});
+}
+
 TEST_F(CliTest, LimitsAndCancelAreRefusals) {
     auto printer = StartPrinter();
     const CliRun nine =

@@ -69,13 +69,15 @@ class CliTest : public ::testing::Test {
     }
 
     // `name`: the files its output goes to (NAME.out, NAME.err), for runs side by side.
+    // `folder`: where it runs, under the test's folder (the test's folder itself when empty).
     CliRun Cli(const std::string& arguments, const std::string& environment = "",
-               const std::string& name = "cli") {
+               const std::string& name = "cli", const std::string& folder = "") {
         const std::string command =
-            "cd " + dir.Path().string() + " && " + environment +
+            "cd '" + dir.File(folder) + "' && " + environment +
             " QZUSB_DEVICE_DIR=" + dir.Path().string() + " XDG_CONFIG_HOME=" + dir.File("config") +
             " DLPORTIO_SIM=" + dir.File("lpt1.sim") + " QZUSB_STALL_MS=500" + " " + STAMPA_CLI +
-            " " + arguments + " > " + name + ".out 2> " + name + ".err < /dev/null";
+            " " + arguments + " > '" + dir.File(name + ".out") + "' 2> '" +
+            dir.File(name + ".err") + "' < /dev/null";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir.File(name + ".out")),
                 ReadText(dir.File(name + ".err"))};
