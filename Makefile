@@ -40,10 +40,12 @@ reliability: deps
 
 # The Windows cross build (mingw-w64) into build/windows/bin: stampa.exe,
 # stampa-cli.exe, the libraries and the tests, with Qt for Windows built once
-# from Debian's source into ~/.cache/stampa (scripts/build-qt-windows.sh).
+# from Debian's source into ~/.cache/stampa (scripts/build-qt-windows.sh), and
+# libjpeg-turbo the same way (scripts/build-jpeg-windows.sh).
 windows:
 	./scripts/install-deps.sh --windows
-	cmake --preset windows -DSTAMPA_QT_WINDOWS="$$(./scripts/build-qt-windows.sh)"
+	cmake --preset windows -DSTAMPA_QT_WINDOWS="$$(./scripts/build-qt-windows.sh)" \
+		-DSTAMPA_JPEG_WINDOWS="$$(./scripts/build-jpeg-windows.sh)"
 	cmake --build --preset windows
 
 # The whole program for Windows as a portable zip: build/windows/stampa-windows-x64-VERSION.zip.

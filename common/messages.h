@@ -57,7 +57,6 @@
     X(kBitmapIncomplete, "位图文件 %s 不完整：缺少 %lld 字节的像素数据，打开失败!", "The bitmap %s is incomplete: %lld bytes of its pixels are missing; it is not opened.") \
     X(kPictureDamaged, "图片 %s 已损坏或不完整，无法打开。", "The picture %s is damaged or incomplete and cannot be opened.") \
     X(kPictureTooManyPixels, "图片 %s 声称有 %d x %d 像素，超过6400万像素，不予打开。", "The picture %s claims %d x %d pixels, more than 64 megapixels; it is not opened.") \
-    X(kPictureUnsupported, "此版本不能读取JPEG图片 %s，请另存为PNG。", "This build cannot read the JPEG picture %s; save it as PNG.") \
     X(kPictureCacheNotWritten, "无法写入图片缓存 %s。", "The picture cache %s cannot be written.") \
     X(kSelectRowsToDelete, "请先在列表中选择需删除的位图!", "First select the logos to delete in the list.") \
     X(kAskDeleteOne, "删除吗?", "Delete?") \
@@ -198,6 +197,7 @@
     X(kPictureFilesFilter, "图片文件 (*.bmp *.png *.jpg *.jpeg *.gif)", "Pictures (*.bmp *.png *.jpg *.jpeg *.gif)") \
     X(kBitmapFilesFilter, "Bitmap Files(*.bmp)", SAME) \
     X(kAllFilesFilter, "All Files(*.*)", SAME) \
+    X(kPickPicturesTitle, "选择要下载的图片", "Choose the pictures to download") \
     /* The preview page. */ \
     X(kPreviewListTitle, "位图列表", "Bitmaps") \
     X(kViewAsPicked, "初始状态", "Original") \

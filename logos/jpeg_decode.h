@@ -1,7 +1,5 @@
-// JPEG pictures, read by libjpeg-turbo where the build has it (Linux). A build
-// without it (the Windows cross build: Debian has no mingw libjpeg) refuses
-// JPEG pictures with a clear message instead of reading them with a weaker
-// decoder.
+// JPEG pictures, read by libjpeg-turbo: Debian's on Linux, the same source
+// built for Windows, so both read a JPEG to the same pixels.
 #pragma once
 
 #include <optional>
@@ -10,8 +8,6 @@
 #include "logos/rgb_picture.h"
 
 namespace stampa {
-
-bool JpegSupported();
 
 struct JpegSize {
     int width = 0;

@@ -94,10 +94,6 @@ bool Read(const std::vector<unsigned char>& jpeg, JpegSize& size, unsigned char*
 
 }  // namespace
 
-bool JpegSupported() {
-    return true;
-}
-
 std::optional<JpegSize> JpegHeaderSize(const std::vector<unsigned char>& jpeg) {
     JpegSize size;
     if (!Read(jpeg, size, nullptr))

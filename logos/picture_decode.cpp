@@ -225,10 +225,6 @@ DecodedPicture DecodePicture(const std::vector<unsigned char>& bytes, const Pict
         height = static_cast<std::int32_t>(bytes[22] | bytes[23] << 8 | bytes[24] << 16 |
                                            std::uint32_t{bytes[25]} << 24);
     } else if (d.format == PictureFormat::Jpeg) {
-        if (!JpegSupported()) {
-            d.error = PictureError::Unsupported;
-            return d;
-        }
         const auto stored = JpegHeaderSize(bytes);
         if (!stored) {
             d.error = PictureError::Corrupt;

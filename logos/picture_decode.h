@@ -25,7 +25,6 @@ PictureFormat SniffPictureFormat(const unsigned char* bytes, std::size_t size);
 enum class PictureError {
     None,
     NotAPicture,       // none of the formats
-    Unsupported,       // a JPEG, in a build without a JPEG reader
     Corrupt,           // truncated, a bad CRC, or the decoder refused it
     TooManyPixels,     // the header claims more than the limit's pixels
     TooLargeForALogo,  // within the pixels, but wider or taller than a logo can be

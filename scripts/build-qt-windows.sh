@@ -69,26 +69,9 @@ if [ -f "$prefix/.stampa-complete" ]; then
     exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
-fi
-
-# Debian's source packages: an entry for the archive the machine already
-# uses, added only when none is there. apt checks the source package's
-# checksums against the signed index.
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $debian_version\$"; then
-    list=/etc/apt/sources.list.d/stampa-deb-src.sources
-    if [ ! -f "$list" ]; then
-        uri=$(grep -h -m1 -E '^URIs:.*debian/?$' /etc/apt/sources.list.d/*.sources 2>/dev/null |
-              awk '{print $2}')
-        uri=${uri:-http://deb.debian.org/debian}
-        echo "build-qt-windows: adding a deb-src entry for $uri ($list)" >&2
-        printf 'Types: deb-src\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-            "$uri" | $SUDO tee "$list" >/dev/null
-    fi
-    $SUDO apt-get update -q >&2
-fi
+# Debian's source packages: apt checks the source package's checksums
+# against the signed index.
+"$(dirname "$0")/add-debian-sources.sh" qt6-base "$debian_version"
 
 # The build folder stays until the build is installed, so a build stopped
 # half-way (a session's end, a failure) goes on where it stopped.

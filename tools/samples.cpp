@@ -1,5 +1,6 @@
 // stampa-samples: writes a few logos to try Stampa with (`stampa-samples DIR`):
-// a photo-like 24-bit picture, a monochrome one, and one with Chinese text.
+// a photo-like 24-bit picture (also as a JPEG, as shops send them), a
+// monochrome one, and one with Chinese text.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -77,17 +78,21 @@ int main(int argc, char** argv) {
     const struct {
         QImage image;
         const char* name;
-    } samples[] = {{Photo(), "photo.bmp"}, {Mono(), "mono.bmp"}, {Chinese(), "chinese.bmp"}};
+        const char* format;
+    } samples[] = {{Photo(), "photo.bmp", "BMP"},
+                   {Mono(), "mono.bmp", "BMP"},
+                   {Chinese(), "chinese.bmp", "BMP"},
+                   {Photo(), "photo.jpg", "JPEG"}};
     for (const auto& sample : samples) {
         const QString path = dir + "/" + sample.name;
         QImage written;
-        if (!sample.image.save(path, "BMP") || !written.load(path, "BMP") ||
+        if (!sample.image.save(path, sample.format, 90) || !written.load(path, sample.format) ||
             !HasDarkAndLight(written)) {
             std::fprintf(stderr, "%s: not written, or without dark and light pixels\n",
                          sample.name);
             return 1;
         }
     }
-    std::printf("photo.bmp, mono.bmp and chinese.bmp written\n");
+    std::printf("photo.bmp, mono.bmp, chinese.bmp and photo.jpg written\n");
     return 0;
 }

@@ -385,9 +385,7 @@ TEST_F(DownloadJobTest, PicturesOfOtherFormatsSendTheDotsOfTheSamePictureAsBmp) 
     test::WriteFileBytes(dir.File("c.gif"), test::Gif(20, 12, palette, {indices}, 1));
     // The same pictures as 24-bit BMPs: alpha onto white; the JPEG as decoded
     // upright; the GIF's palette, its transparent colour white.
-    RgbPicture upright = DecodePicture(jpeg).picture;
-    if (!JpegSupported())
-        upright = RgbPicture{40, 24, std::vector<unsigned char>(40 * 24 * 3, 255)};
+    const RgbPicture upright = DecodePicture(jpeg).picture;
     ASSERT_EQ(upright.width, 40) << "turned";
     test::WriteFileBytes(dir.File("a.bmp"), Bmp24(30, 20, [&](int x, int y) {
                              const test::Rgba c = shade(x, y);
@@ -417,13 +415,9 @@ TEST_F(DownloadJobTest, PicturesOfOtherFormatsSendTheDotsOfTheSamePictureAsBmp) 
         PortClose(s.PortHandle);
         return std::pair{fake->Writes(), s.SelectedLogos.Entries()};
     };
-    // A build without a JPEG reader (Windows) takes the other two.
-    std::vector<std::string> pictures = {dir.File("a.png"), dir.File("c.gif")};
-    std::vector<std::string> bmps = {dir.File("a.bmp"), dir.File("c.bmp")};
-    if (JpegSupported()) {
-        pictures.push_back(dir.File("b.jpg"));
-        bmps.push_back(dir.File("b.bmp"));
-    }
+    const std::vector<std::string> pictures = {dir.File("a.png"), dir.File("c.gif"),
+                                               dir.File("b.jpg")};
+    const std::vector<std::string> bmps = {dir.File("a.bmp"), dir.File("c.bmp"), dir.File("b.bmp")};
     for (Memory memory : {kFlashMemory, kNvMemory}) {
         SCOPED_TRACE(Describe(memory).texts.name);
         const auto [fromPictures, entries] = sent(pictures, memory);
