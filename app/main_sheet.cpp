@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -56,21 +59,43 @@ QIcon StampaIcon() {
     return icon;
 }
 
+namespace {
+
+// The room a window's frame takes around its contents: the title bar and
+// the borders (the frame is known only once the window is shown).
+QSize FrameAround(const QWidget& window) {
+    const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2 + 8;
+    return {border, border + window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8};
+}
+
+}  // namespace
+
 CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    // A window of its own on the taskbar: minimized like any program.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(UiText(msg::kSheetCaption));
     setWindowIcon(StampaIcon());
     setFont(DialogFont());
     tabs_ = new QTabWidget(this);
     config_ = new CConfigPage(session);
-    tabs_->addTab(config_, UiText(msg::kTabConfig));
     select_ = new CSelectPage(session);
-    tabs_->addTab(select_, UiText(msg::kTabSelect));
     preview_ = new CPreviewPage(session);
-    tabs_->addTab(preview_, UiText(msg::kTabPreview));
     download_ = new CDownloadPage(session);
-    tabs_->addTab(download_, UiText(msg::kTabDownload));
     print_ = new CPrintPage(session);
-    tabs_->addTab(print_, UiText(msg::kTabPrint));
+    const std::pair<QWidget*, const char*> pages[] = {{config_, msg::kTabConfig},
+                                                      {select_, msg::kTabSelect},
+                                                      {preview_, msg::kTabPreview},
+                                                      {download_, msg::kTabDownload},
+                                                      {print_, msg::kTabPrint}};
+    for (const auto& [page, name] : pages) {
+        auto* area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        page->resize(page->minimumSize());  // the template's size, never reflowed
+        area->setWidget(page);              // scrolled when the sheet is smaller
+        scrolled_.push_back(area);
+        tabs_->addTab(area, UiText(name));
+    }
     // While a download sends, the logo lists cannot be changed elsewhere.
     connect(download_, &CDownloadPage::downloadRunning, this,
             [this](bool running) { select_->SetChangesAllowed(!running); });
@@ -78,7 +103,7 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), ses
     // Enter presses "下    载" and "打   印" on their pages: the shown page's
     // button is made the sheet's default whenever the page changes.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        QWidget* page = tabs_->widget(index);
+        QWidget* page = scrolled_[static_cast<std::size_t>(index)]->widget();
         if (page == download_)
             download_->DownloadButton()->setDefault(true);
         else if (page == print_)
@@ -114,7 +139,29 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), ses
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);  // the pages have the templates' size
+    FitInto(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+void CMainSheet::FitInto(QSize room) {
+    // Each page's area at most `most`; the sheet's layout measured again.
+    const auto pagesAtMost = [this](QSize most) {
+        for (QScrollArea* area : scrolled_)
+            area->setMinimumSize(area->widget()->size().boundedTo(most));
+        tabs_->updateGeometry();  // the sheet's layout keeps the tabs' sizes until told
+        layout()->invalidate();
+        layout()->activate();
+    };
+    QSize pages(0, 0);
+    for (QScrollArea* area : scrolled_)
+        pages = pages.expandedTo(area->widget()->size());
+    pagesAtMost(pages);
+    const QSize whole = layout()->totalSizeHint();
+    // What does not fit is taken from the pages, which scroll instead.
+    const QSize excess = (whole - room).expandedTo(QSize(0, 0));
+    pagesAtMost((pages - excess).expandedTo(pages / 4));
+    setMinimumSize(layout()->totalMinimumSize());
+    setMaximumSize(whole);
+    resize(whole.boundedTo(room).expandedTo(minimumSize()));
 }
 
 CMainSheet::~CMainSheet() {
@@ -148,13 +195,16 @@ void CMainSheet::ShowReport(const QString& text) {
 void CMainSheet::showEvent(QShowEvent* event) {
     if (!initialized_) {
         initialized_ = true;
+        if (const QScreen* shownOn = screen())
+            FitInto(shownOn->availableGeometry().size() - FrameAround(*this));
         config_->Initialize();  // the first page reads the configuration when the sheet opens
     }
     QDialog::showEvent(event);
 }
 
 QPushButton* CMainSheet::EnterButton() const {
-    QWidget* page = tabs_->currentWidget();
+    const int index = tabs_->currentIndex();
+    QWidget* page = index < 0 ? nullptr : scrolled_[static_cast<std::size_t>(index)]->widget();
     if (page == download_)
         return download_->DownloadButton();
     if (page == print_)

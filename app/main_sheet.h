@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace stampa {
@@ -37,6 +39,11 @@ class CMainSheet : public QDialog {
     CPrintPage* PrintPage() const { return print_; }
     QTabWidget* Tabs() const { return tabs_; }
 
+    // Sizes the sheet to fit `room` (the screen's free area, less the window's
+    // frame): the pages whole where it fits, else scrolled, never reflowed.
+    // Done when the sheet is shown; tests give a small screen's room.
+    void FitInto(QSize room);
+
     // Closing while a download is sending would cut the printer off in the
     // middle of a command: refused with "位图正在下载!".
     void done(int result) override;
@@ -56,6 +63,7 @@ class CMainSheet : public QDialog {
     void ShowReport(const QString& text);
 
     QTabWidget* tabs_;
+    std::vector<QScrollArea*> scrolled_;  // the pages, each in a scroll area
     QLabel* connection_;
     CElidedLabel* status_;
     CConfigPage* config_;

@@ -1,8 +1,11 @@
 #include "pages/dialog_units.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QWidget>
 #include <cmath>
+
+#include "pages/ui_font.h"
 
 namespace stampa {
 
@@ -26,7 +29,8 @@ QSize DialogUnits::ToPixels(int width, int height) const {
 }
 
 QFont DialogFont(int points) {
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont font = QGuiApplication::font();
+    font.setFamilies(UiFontFamilies(CurrentLanguage()));
     font.setPointSize(points);
     return font;
 }

@@ -24,7 +24,9 @@ class DialogUnits {
     double unitY_;
 };
 
-// The dialog font of the pages: 8 points, or 10 for the download and print pages.
+// The dialog font of the pages: the platform's UI font (ui_font.h) at 8 points,
+// or 10 for the download and print pages. The dialog units are measured on the
+// font this resolves to, so the layout follows the font actually shown.
 QFont DialogFont(int points = 8);
 
 // A catalogue text as the pages show it: in the chosen language.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "common/messages.h"
 #include "pages/dialog_units.h"
@@ -10,16 +11,25 @@
 namespace stampa {
 namespace {
 
+// Where the dialog opens: the folder of the last pictures picked, at first the
+// user's Pictures folder (where shops' logos are), else the home folder.
+QString StartFolder(const QString& lastFolder) {
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        return lastFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 class QtFileDialog final : public IFileDialog {
   public:
     bool PickBitmaps(QWidget* parent, std::vector<std::string>& files) override {
-        QFileDialog dialog(parent);
+        QFileDialog dialog(parent, UiText(msg::kPickPicturesTitle));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         // Every picture the pick brings in first, then the BMPs the printer takes as they are.
         dialog.setNameFilters({UiText(msg::kPictureFilesFilter), UiText(msg::kBitmapFilesFilter),
                                UiText(msg::kAllFilesFilter)});
         dialog.setDefaultSuffix(QStringLiteral("bmp"));
-        dialog.setDirectory(QDir::current());
+        dialog.setDirectory(StartFolder(lastFolder_));
         if (dialog.exec() != QDialog::Accepted) {
             return false;
         }
@@ -27,10 +37,14 @@ class QtFileDialog final : public IFileDialog {
         for (const QString& file : dialog.selectedFiles())
             files.push_back(file.toStdString());
         if (!files.empty()) {
-            QDir::setCurrent(QFileInfo(QString::fromStdString(files.front())).absolutePath());
+            lastFolder_ = QFileInfo(QString::fromStdString(files.front())).absolutePath();
+            QDir::setCurrent(lastFolder_);
         }
         return true;
     }
+
+  private:
+    QString lastFolder_;
 };
 
 QtFileDialog qtDialog;

@@ -14,7 +14,8 @@ class IFileDialog {
     virtual ~IFileDialog() = default;
     // The chosen files, full paths in the dialog's order; false when the
     // dialog did not end with OK. On OK the chosen files' folder becomes the
-    // working directory, as on the program's original platform.
+    // working directory, as on the program's original platform. The dialog
+    // opens in the user's Pictures folder, then in the folder last picked from.
     virtual bool PickBitmaps(QWidget* parent, std::vector<std::string>& files) = 0;
 };
 

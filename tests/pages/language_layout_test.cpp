@@ -5,12 +5,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <memory>
 
+#include "app/main_sheet.h"
 #include "common/language.h"
 #include "pages/config_page.h"
 #include "pages/download_page.h"
@@ -81,6 +84,58 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguageLayoutTest,
                          [](const auto& info) {
                              return info.param == Language::English ? "English" : "Chinese";
                          });
+
+}  // namespace
+}  // namespace stampa
+
+namespace stampa {
+namespace {
+
+// Small screens: 1280×900 at 150 % and 1366×768 at 125 % leave about 850×560
+// and 1090×570 logical pixels above the taskbar, less the window's frame (and
+// a smaller one still). The sheet fits, with "退  出" and the status line
+// inside it; the pages keep their template's size and scroll where they must.
+// With room to spare the pages show whole.
+TEST_P(LanguageLayoutTest, TheSheetFitsSmallScreensAndScrollsItsPages) {
+    CMainSheet sheet{session};
+    EXPECT_TRUE(sheet.windowFlags() & Qt::WindowMinimizeButtonHint);
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    const auto exitShown = [&sheet] {
+        const auto* exit = sheet.findChild<QPushButton*>("exit");
+        return sheet.rect().contains(QRect(exit->mapTo(&sheet, QPoint(0, 0)), exit->size()));
+    };
+    const auto pageSizes = [&sheet] {
+        std::vector<QSize> sizes;
+        for (QScrollArea* area : sheet.findChildren<QScrollArea*>())
+            sizes.push_back(area->widget()->size());
+        return sizes;
+    };
+    sheet.show();  // fitted to the test's screen first, as the program does
+    sheet.FitInto(QSize(4000, 4000));
+    const QSize whole = sheet.size();
+    EXPECT_GT(whole.height(), 450) << "the pages are larger than the smallest room";
+    const std::vector<QSize> templates = pageSizes();
+    ASSERT_EQ(templates.size(), 5u);
+    const struct {
+        QSize room;
+        int scrolls;  // 1: a page must scroll, 0: none may, -1: as the fonts make it
+    } cases[] = {{{830, 450}, 1}, {{1070, 520}, -1}, {{4000, 4000}, 0}};
+    for (const auto& [room, expectScrolling] : cases) {
+        SCOPED_TRACE(room.width());
+        sheet.FitInto(room);
+        sheet.layout()->activate();
+        EXPECT_LE(sheet.width(), room.width());
+        EXPECT_LE(sheet.height(), room.height());
+        EXPECT_TRUE(exitShown());
+        EXPECT_EQ(pageSizes(), templates) << "the pages keep their layout";
+        bool scrolls = false;  // the largest page at least, when the sheet is smaller
+        for (const QScrollArea* area : sheet.findChildren<QScrollArea*>())
+            scrolls = scrolls || area->widget()->height() > area->height() ||
+                      area->widget()->width() > area->width();
+        if (expectScrolling >= 0)
+            EXPECT_EQ(scrolls, expectScrolling == 1) << whole.width() << "x" << whole.height();
+    }
+}
 
 }  // namespace
 }  // namespace stampa
