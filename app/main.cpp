@@ -12,19 +12,25 @@
 #include "app/stampa_app.h"
 #include "app/test_drive.h"
 #include "common/language.h"
+#include "common/library_loader.h"
 #include "common/messages.h"
+#include "common/program_arguments.h"
 #include "workflows/start_options.h"
 #include "workflows/startup.h"
 
 namespace {
 
 // --folder, --help and --version, before any window: nullopt to go on
-// starting, else the exit status.
-std::optional<int> HandleStartOptions(const stampa::StartOptions& options) {
+// starting, else the exit status. The installed program's own folder
+// (`installed`) gets the example Stampa.ini at its first start.
+std::optional<int> HandleStartOptions(const stampa::StartOptions& options, bool installed) {
     std::string error = options.error;
     if (error.empty() && !options.folder.empty() &&
-        stampa::EnterWorkingFolder(options.folder, error))
+        stampa::EnterWorkingFolder(options.folder, error)) {
+        if (installed)
+            stampa::WriteExampleConfiguration(stampa::ProgramDirectory());
         stampa::ChooseLanguageAtStart();  // the working folder's Stampa.ini may name another
+    }
     if (!error.empty() || options.help || options.version)
         stampa::AttachToStartingConsole();  // a window program has no console of its own
     if (!error.empty()) {
@@ -47,11 +53,15 @@ std::optional<int> HandleStartOptions(const stampa::StartOptions& options) {
 
 int main(int argc, char** argv) {
     stampa::ChooseLanguageAtStart();  // for the refusals, from where it was started
+    // The options as UTF-8 (a --folder in Chinese); Qt reads its own from the system.
+    const stampa::ProgramArguments arguments(argc, argv);
+    const std::vector<std::string>& words = arguments.List();
     stampa::StartOptions options =
-        stampa::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.folder.empty())
-        options.folder = stampa::DefaultWorkingFolder(argv[0]);
-    if (const std::optional<int> status = HandleStartOptions(options))
+        stampa::ParseStartOptions(std::vector<std::string>(words.begin() + 1, words.end()));
+    const bool installed = options.folder.empty();
+    if (installed)
+        options.folder = stampa::DefaultWorkingFolder(words.front());
+    if (const std::optional<int> status = HandleStartOptions(options, installed))
         return *status;
     QApplication application(argc, argv);
     // Names the user's settings (~/.config/Stampa/Stampa.conf): the last choice of printer.

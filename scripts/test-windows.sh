@@ -8,22 +8,37 @@
 #     (QzUsbInt.dll on the virtual printer's FIFOs), over TCP (Winsock) and
 #     through Wine's print spooler into a private cupsd; each time the printer
 #     receives exactly the bytes the Linux stampa-cli sends for the same job;
-#  4. the zip unpacked into a clean folder works from there;
-#  5. the installer installs silently into a fresh Wine prefix; stampa.exe,
-#     started from the installed folder in a window of Xvfb with Qt's windows
-#     platform, connects to a virtual printer by its working folder's
-#     Stampa.ini, downloads and prints from its pages (--test-drive), and
-#     saves a picture of its window; the uninstaller leaves nothing behind.
+#  4. Chinese names with spaces in the working folder, the pictures' folder
+#     and the pictures' names (BMP and JPEG): the same bytes reach the printer
+#     from both builds, the records and the picture cache land in the working
+#     folder and name the pictures in full, and no other folder is made;
+#  5. the zip unpacked into a clean folder with a Chinese name works from there;
+#  6. the installer installs silently into a fresh Wine prefix whose user is
+#     张 三; stampa.exe, started from the installed folder in a
+#     window of Xvfb with Qt's windows platform, connects to a virtual printer
+#     by its working folder's Stampa.ini (Documents\Stampa, then a --folder in
+#     Chinese), downloads and prints from its pages (--test-drive), and saves
+#     a picture of its window; the uninstaller leaves nothing behind.
+# Everything is written under one temporary folder: the Wine prefixes and the
+# home folder Wine maps Documents and Pictures to; the user's own home is
+# checked to be untouched.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 windows=$root/build/windows/bin
 linux=$root/build/default/bin
-export WINEPREFIX=$root/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe="
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 work=$(mktemp -d /tmp/stampa-windows.XXXXXX)
+qt=$("$root/scripts/build-qt-windows.sh" --print-prefix)  # in the user's cache
+real_home=$HOME
+touch "$work/started"
+# Wine links the profile's Documents, Pictures and Desktop to $HOME: the
+# tests' own, in prefixes of this run.
+export HOME=$work/home WINEPREFIX=$work/prefix
+mkdir -p "$HOME"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -71,16 +86,18 @@ settled() {  # settled FILE MIN-SIZE
 # settings of one side only.
 win_env=()
 lin_env=()
+win_dir=$work/win
+lin_dir=$work/lin
 same_bytes() {  # same_bytes CAPTURE WINLINK LINLINK JOB...
     local capture=$1 winlink=$2 linlink=$3
     shift 3
     local start middle end
     start=$(size "$capture")
-    (cd "$work/win" && env "${win_env[@]}" "$wine" "$windows/stampa-cli.exe" "$@" --link "$winlink" >>"$work/cli.log" 2>&1) ||
+    (cd "$win_dir" && env "${win_env[@]}" "$wine" "$windows/stampa-cli.exe" "$@" --link "$winlink" >>"$work/cli.log" 2>&1) ||
         { cat "$work/cli.log" >&2; fail "stampa-cli.exe $* --link $winlink"; }
     settled "$capture" $((start + 1))
     middle=$(size "$capture")
-    (cd "$work/lin" && env "${lin_env[@]}" "$linux/stampa-cli" "$@" --link "$linlink" >>"$work/cli.log" 2>&1) ||
+    (cd "$lin_dir" && env "${lin_env[@]}" "$linux/stampa-cli" "$@" --link "$linlink" >>"$work/cli.log" 2>&1) ||
         { cat "$work/cli.log" >&2; fail "stampa-cli $* --link $linlink"; }
     settled "$capture" $((middle + 1))
     end=$(size "$capture")
@@ -89,9 +106,7 @@ same_bytes() {  # same_bytes CAPTURE WINLINK LINLINK JOB...
     step "$winlink: $1 — $((middle - start)) bytes, the same from both builds"
 }
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$wine" wineboot -i >/dev/null 2>&1
-fi
+"$wine" wineboot -i >/dev/null 2>&1
 
 # 1. The suites.
 (cd "$root/build/windows" && "$wine" bin/stampa_core_tests.exe --gtest_brief=1) || fail "stampa_core_tests.exe"
@@ -99,7 +114,6 @@ fi
 step "the Qt-free suites pass as Windows programs"
 # The pages on Qt's offscreen platform, Qt's DLLs and plugins from the Qt
 # build, the fonts from Debian's packages (DejaVu, WenQuanYi for Chinese).
-qt=$("$root/scripts/build-qt-windows.sh" --print-prefix)
 mkdir -p "$work/fonts"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc \
     "$work/fonts/"
@@ -184,6 +198,38 @@ settled "$work/tcp3.bin" 1
 cmp -s "$work/tcp2.bin" "$work/tcp3.bin" || fail "the two printers got different bytes"
 step "tcp:$tcp2 and tcp:$tcp3: one command, both printers, the same bytes"
 
+# 4. Chinese names with spaces: the working folders, the pictures' folder and
+# names, a BMP to convert, a 1-bit BMP and a JPEG. Each build downloads them
+# from its own working folder; the printer gets the same bytes from both.
+folders_before=$(find "$work" \( -path "$WINEPREFIX" -o -path "$HOME" \) -prune -o -type d -print | sort)
+pictures_cn="$work/店铺 标志"
+mkdir -p "$pictures_cn" "$work/工作 目录" "$work/工作 目录 linux"
+cp "$work/pictures/photo.bmp" "$pictures_cn/欢迎 光临.bmp"
+cp "$work/pictures/mono.bmp" "$pictures_cn/单色.bmp"
+cp "$work/pictures/photo.jpg" "$pictures_cn/照片 JPEG.jpg"
+win_dir="$work/工作 目录"
+lin_dir="$work/工作 目录 linux"
+same_bytes "$work/tcp.bin" "tcp:$tcp" "tcp:$tcp" download --memory flash --yes \
+    "../店铺 标志/欢迎 光临.bmp" "../店铺 标志/单色.bmp" "../店铺 标志/照片 JPEG.jpg"
+same_bytes "$work/tcp.bin" "tcp:$tcp" "tcp:$tcp" print --memory flash --logos all
+for dir in "$win_dir" "$lin_dir"; do
+    [ -f "$dir/RP-820" ] || fail "no FLASH list in $dir"
+    [ "$(find "$dir/picture-cache" -name '*.bmp' | wc -l)" -ge 2 ] || fail "no picture cache in $dir"
+done
+(cd "$win_dir" && "$wine" "$windows/stampa-cli.exe" list >"$work/list-cn.txt" 2>>"$work/cli.log") ||
+    fail "stampa-cli.exe list in a Chinese folder"
+for name in "店铺 标志\\欢迎 光临.bmp" "店铺 标志\\单色.bmp" "店铺 标志\\照片 JPEG.jpg"; do
+    grep -qF "$name" "$work/list-cn.txt" || { cat "$work/list-cn.txt" >&2; fail "the list lacks $name"; }
+done
+folders_after=$(find "$work" \( -path "$WINEPREFIX" -o -path "$HOME" \) -prune -o -type d -print | sort)
+made=$(comm -13 <(echo "$folders_before") <(echo "$folders_after") |
+    grep -v -x -F -e "$pictures_cn" -e "$win_dir" -e "$lin_dir" -e "$win_dir/picture-cache" \
+        -e "$lin_dir/picture-cache" || true)
+[ -z "$made" ] || fail "folders made where none belong: $made"
+win_dir=$work/win
+lin_dir=$work/lin
+step "Chinese folders and names: the same bytes from both builds, records and cache in place"
+
 # The spooler: Wine's winspool lists and writes to the private cupsd's queues.
 bash "$root/tests/cups/cupsd.sh" start "$work/cups" "$linux/stampa-vprinter" >/dev/null
 export CUPS_SERVER=$work/cups/cups.sock
@@ -196,11 +242,13 @@ if (cd "$work/win" && "$wine" "$windows/stampa-cli.exe" download --link driver:R
     fail "a queue that rejects jobs took the download"
 fi
 step "driver: a queue that rejects jobs fails the download"
-# 4. The zip as a technician gets it: unpacked into a clean folder, one download from there.
+# 5. The zip as a technician gets it: unpacked into a clean folder named in
+# Chinese with spaces, used from there as its working folder.
 version=$("$root/scripts/project-version.sh")
-mkdir -p "$work/unzipped"
-(cd "$work/unzipped" && cmake -E tar xf "$root/build/windows/stampa-windows-x64-$version.zip")
-unzipped=$work/unzipped/stampa-windows-x64-$version
+tools="$work/My Tools 打印工具"
+mkdir -p "$tools"
+(cd "$tools" && cmake -E tar xf "$root/build/windows/stampa-windows-x64-$version.zip")
+unzipped=$tools/stampa-windows-x64-$version
 for f in stampa.exe stampa-cli.exe pixmelt.dll QzUsbInt.dll DLPortIO.dll Qt6Core.dll Qt6Gui.dll \
     Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
     translations/qtbase_zh_CN.qm README.txt THIRD-PARTY-NOTICES.txt LICENSE \
@@ -210,14 +258,21 @@ done
 (cd "$work/win" && "$wine" "$unzipped/stampa.exe" --version | grep -q "^stampa V$version") ||
     fail "stampa.exe --version on the console it was started from"
 start=$(size "$work/tcp.bin")
-(cd "$work/win" && "$wine" "$unzipped/stampa-cli.exe" download --memory flash --yes mono.bmp \
+cp "$pictures_cn/欢迎 光临.bmp" "$unzipped/"
+folders_before=$(find "$work" \( -path "$WINEPREFIX" -o -path "$HOME" \) -prune -o -type d -print | sort)
+(cd "$unzipped" && "$wine" ./stampa-cli.exe download --memory flash --yes "欢迎 光临.bmp" \
     --link "tcp:$tcp" >>"$work/cli.log" 2>&1) || { cat "$work/cli.log" >&2; fail "the unzipped stampa-cli.exe"; }
 settled "$work/tcp.bin" $((start + 1))
-step "the zip: unpacked, its stampa-cli.exe downloads over TCP, its stampa.exe tells its version"
+[ -f "$unzipped/RP-820" ] || fail "no FLASH list in the zip's folder"
+folders_after=$(find "$work" \( -path "$WINEPREFIX" -o -path "$HOME" \) -prune -o -type d -print | sort)
+made=$(comm -13 <(echo "$folders_before") <(echo "$folders_after"))
+[ "$made" = "$unzipped/picture-cache" ] || fail "the zip's stampa-cli.exe made folders: $made"
+step "the zip: unpacked into a Chinese folder, its stampa-cli.exe converts and downloads from there"
 
-# 5. The installer, into a fresh prefix, and the program from where it went.
+# 6. The installer, into a fresh prefix, and the program from where it went.
 "$wineserver" -k 2>/dev/null || true
-export WINEPREFIX=$work/fresh-prefix
+# Its user (and profile folder) is 张 三.
+export WINEPREFIX=$work/fresh-prefix USER="张 三" LOGNAME="张 三"
 unset QT_QPA_PLATFORM
 "$wine" wineboot -i >/dev/null 2>&1
 "$wine" "$root/build/windows/stampa-setup-$version-x64.exe" /S || fail "the silent install"
@@ -225,35 +280,59 @@ unset QT_QPA_PLATFORM
 installed="$WINEPREFIX/drive_c/Program Files/Stampa"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Stampa.lnk"
 [ -f "$installed/stampa.exe" ] && [ -f "$installed/uninstall.exe" ] || fail "nothing installed"
-[ -f "$menu" ] || fail "no Start-menu entry"
-"$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Stampa' /v DisplayVersion 2>/dev/null |
+prompt="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Stampa Command Prompt.lnk"
+[ -f "$menu" ] && [ -f "$prompt" ] || fail "no Start-menu entries"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Stampa'
+"$wine" reg query "$uninstall_key" /v DisplayVersion 2>/dev/null |
     grep -q "$version" || fail "the uninstaller is not registered with the version"
-step "the installer: installed silently, Start-menu entry, registered with version $version"
-# Its working folder is Documents\Stampa; there its Stampa.ini names the printer.
-profile=$("$wine" cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
-documents=$("$wine" winepath -u "$profile\\Documents\\Stampa" 2>/dev/null)
-mkdir -p "$documents"
-printf '[Common]\nNumber=1\n[Pos1]\nName=RP-820\n[Network]\nHost=127.0.0.1\nPort=%s\n' "${tcp##*:}" \
-    >"$documents/Stampa.ini"
-cp "$work/pictures/photo.bmp" "$work/pictures/mono.bmp" "$work/"
-start=$(size "$work/tcp.bin")
-shot=$root/build/windows/windows-download.png
-rm -f "$shot"
-(cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "C:\\Program Files\\Stampa\\stampa.exe" \
-    --test-drive "$("$wine" winepath -w "$shot" 2>/dev/null)" \
-    --test-pick "$("$wine" winepath -w "$work/photo.bmp" 2>/dev/null)" \
-    --test-pick "$("$wine" winepath -w "$work/mono.bmp" 2>/dev/null)" >"$work/drive.log" 2>&1) ||
-    { cat "$work/drive.log" >&2; fail "stampa.exe driving its pages"; }
-settled "$work/tcp.bin" $((start + 1))
-grep -q '已打印 2 个位图' "$work/drive.log" || { cat "$work/drive.log" >&2; fail "no print"; }
-[ -s "$shot" ] || fail "no picture of the window"
+"$wine" reg query "$uninstall_key" /v EstimatedSize 2>/dev/null | grep -q 'REG_DWORD *0x[1-9a-f]' ||
+    fail "the uninstall entry has no size"
+step "the installer: installed silently, Start-menu entries, registered with version $version and its size"
+# The console entry's script puts stampa-cli on PATH in Documents\Stampa.
+documents="$WINEPREFIX/drive_c/users/$USER/Documents/Stampa"
+"$wine" cmd /c "C:\\Program Files\\Stampa\\stampa-cli-prompt.cmd" >"$work/prompt.log" 2>&1 || true
+grep -q 'stampa-cli download' "$work/prompt.log" && [ -d "$documents" ] ||
+    { cat "$work/prompt.log" >&2; fail "the Command Prompt entry does not reach stampa-cli"; }
+# The first start makes Documents\Stampa of the user 张 三 with the example
+# Stampa.ini; to it the test adds the network printer.
+"$wine" "C:\\Program Files\\Stampa\\stampa.exe" --version >/dev/null 2>&1 || fail "stampa.exe --version"
+cmp -s "$documents/Stampa.ini" "$root/data/Stampa.ini" || fail "no example Stampa.ini in Documents\\Stampa"
+printf '[Network]\nHost=127.0.0.1\nPort=%s\n' "${tcp##*:}" >>"$documents/Stampa.ini"
+step "the first start: Documents\\Stampa made with the example Stampa.ini"
+drive() {  # drive LOG PICTURE ARGS...: stampa.exe picks PICTUREs, downloads and prints
+    local log=$1 shot=$2
+    shift 2
+    local start
+    start=$(size "$work/tcp.bin")
+    rm -f "$shot"
+    (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "C:\\Program Files\\Stampa\\stampa.exe" \
+        --test-drive "$("$wine" winepath -w "$shot" 2>/dev/null)" \
+        --test-pick "$("$wine" winepath -w "$pictures_cn/欢迎 光临.bmp" 2>/dev/null)" \
+        --test-pick "$("$wine" winepath -w "$pictures_cn/照片 JPEG.jpg" 2>/dev/null)" "$@" >"$log" 2>&1) ||
+        { cat "$log" >&2; fail "stampa.exe driving its pages"; }
+    settled "$work/tcp.bin" $((start + 1))
+    grep -q '已打印 2 个位图' "$log" || { cat "$log" >&2; fail "no print"; }
+    [ -s "$shot" ] || fail "no picture of the window"
+}
+drive "$work/drive.log" "$root/build/windows/windows-download.png"
 [ -f "$documents/RP-820" ] || fail "the FLASH list is not in Documents\\Stampa"
+[ -d "$documents/picture-cache" ] || fail "the picture cache is not in Documents\\Stampa"
+# --folder names another working folder, in Chinese with spaces.
+elsewhere="$work/门店 配置/Stampa"
+mkdir -p "$elsewhere"
+cp "$documents/Stampa.ini" "$elsewhere/"
+drive "$work/drive-folder.log" "$work/folder.png" --folder "$("$wine" winepath -w "$elsewhere" 2>/dev/null)"
+[ -f "$elsewhere/RP-820" ] && [ -d "$elsewhere/picture-cache" ] ||
+    fail "--folder: the FLASH list or the cache is not in the folder named"
 [ -z "$(find "$installed" -newer "$installed/uninstall.exe" -type f)" ] ||
     fail "the program wrote into its installation folder"
 step "the installed stampa.exe: connected, downloaded and printed from its pages, window saved"
 "$wine" "$installed/uninstall.exe" /S || fail "the silent uninstall"
 "$wineserver" -w
 [ ! -e "$installed" ] || { find "$installed" >&2; fail "the uninstaller left files"; }
-[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
+[ ! -e "$menu" ] && [ ! -e "$prompt" ] || fail "the uninstaller left a Start-menu entry"
 step "the uninstaller: removed the program and its Start-menu entry"
+touched=$(find "$real_home" -maxdepth 3 -newer "$work/started" 2>/dev/null | head -5)
+[ -z "$touched" ] || fail "written into the user's own home folder: $touched"
+step "nothing written into $real_home"
 echo "test-windows: passed"

@@ -21,6 +21,9 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dest/styles/"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$dest/translations/"
 # Without their debugging information: a fraction of the size, the same program.
 x86_64-w64-mingw32-strip "$dest"/*.exe "$dest"/*.dll "$dest"/platforms/*.dll "$dest"/styles/*.dll
-cp packaging/windows/README.txt packaging/THIRD-PARTY-NOTICES.txt LICENSE "$dest/"
+cp packaging/windows/README.txt packaging/THIRD-PARTY-NOTICES.txt LICENSE \
+    packaging/windows/stampa-cli-prompt.cmd "$dest/"
+# The example settings the first start copies into Documents\Stampa.
+cp data/Stampa.ini "$dest/Stampa.ini.example"
 ./scripts/collect-licenses.sh "$dest/licenses"
 cp /usr/share/doc/qt6-base-dev/copyright "$dest/licenses/qt6-base.txt"

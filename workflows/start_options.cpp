@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/atomic_file.h"
+#include "common/bounded_file.h"
 #include "common/home_folder.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
+#include "workflows/config_file.h"
 
 namespace stampa {
 
@@ -87,15 +91,27 @@ std::string StartHelpText() {
 std::string DefaultWorkingFolder(const std::string& programPath) {
     std::error_code error;
     const std::filesystem::path marker =
-        std::filesystem::absolute(programPath, error).parent_path() / "stampa.installed";
+        std::filesystem::absolute(Utf8Path(programPath), error).parent_path() / "stampa.installed";
     return !error && std::filesystem::exists(marker, error) ? "~/Documents/Stampa" : "";
 }
 
+bool WriteExampleConfiguration(const std::string& programDirectory) {
+    std::error_code error;
+    if (std::filesystem::exists(Utf8Path(kConfigFileName), error) || error)
+        return false;  // the technician's own, never replaced
+    constexpr std::uintmax_t kMaxExampleBytes = 64 * 1024;
+    const std::string example =
+        ReadRecordText(programDirectory + "/" + kConfigFileName + ".example", kMaxExampleBytes);
+    return !example.empty() &&
+           ReplaceFileAtomically(kConfigFileName,
+                                 std::vector<unsigned char>(example.begin(), example.end()));
+}
+
 bool EnterWorkingFolder(const std::string& folder, std::string& error) {
-    std::filesystem::path path = folder;
+    std::filesystem::path path = Utf8Path(folder);
     const std::string home = HomeFolder();
     if ((folder == "~" || folder.rfind("~/", 0) == 0) && !home.empty()) {
-        path = std::filesystem::path(home) / folder.substr(folder.size() > 1 ? 2 : 1);
+        path = Utf8Path(home) / Utf8Path(folder.substr(folder.size() > 1 ? 2 : 1));
     }
     std::error_code failure;
     std::filesystem::create_directories(path, failure);
@@ -104,7 +120,7 @@ bool EnterWorkingFolder(const std::string& folder, std::string& error) {
     }
     if (failure) {
         error =
-            FormatText(msg::kStartFolderFailed, path.string().c_str(), failure.message().c_str());
+            FormatText(msg::kStartFolderFailed, Utf8Of(path).c_str(), failure.message().c_str());
         return false;
     }
     return true;

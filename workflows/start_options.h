@@ -37,4 +37,10 @@ std::string DefaultWorkingFolder(const std::string& programPath);
 // False with the reason in `error` when it cannot be made or entered.
 bool EnterWorkingFolder(const std::string& folder, std::string& error);
 
+// The installed program's first start in its working folder: the example
+// Stampa.ini shipped beside the program (Stampa.ini.example: the models it
+// offers) is copied into the current folder where it has no Stampa.ini yet,
+// so the technician has one to edit. True when one was written.
+bool WriteExampleConfiguration(const std::string& programDirectory);
+
 }  // namespace stampa

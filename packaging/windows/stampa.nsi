@@ -1,7 +1,10 @@
 ; The Windows installer of Stampa, made by scripts/windows-setup.sh with
-; makensis: per machine into Program Files, a Start-menu entry "Stampa", an
-; uninstaller registered in "Apps & features" with the version and the
-; publisher. Silent: /S (and /D=FOLDER, the last option) to install, /S to
+; makensis: per machine into Program Files, the Start-menu entries "Stampa"
+; and "Stampa Command Prompt" (a console for stampa-cli in Documents\Stampa),
+; an uninstaller registered in "Apps & features" with the version, the
+; publisher and the size. The uninstaller offers to remove the user's settings
+; (HKCU\Software\Stampa: the last printer chosen); silently it keeps them, as it
+; keeps Documents\Stampa (the technician's Stampa.ini and records). Silent: /S (and /D=FOLDER, the last option) to install, /S to
 ; uninstall. The program never writes into its own folder: the marker file
 ; stampa.installed makes it work in Documents\Stampa.
 ;
@@ -30,6 +33,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "(C) 2026 ${PUBLISHER}"
 
 !include "MUI2.nsh"
 !include "x64.nsh"
+!include "FileFunc.nsh"
 
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -61,6 +65,8 @@ Section "Stampa"
     FileClose $0
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\stampa.exe"
+    CreateShortCut "$SMPROGRAMS\${PRODUCT} Command Prompt.lnk" "$SYSDIR\cmd.exe" \
+        '/k "$INSTDIR\stampa-cli-prompt.cmd"' "$INSTDIR\stampa-cli.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -70,13 +76,21 @@ Section "Stampa"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT} Command Prompt.lnk"
     !include "${LISTS}\uninstall-files.nsh"
     Delete "$INSTDIR\stampa.installed"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    MessageBox MB_YESNO|MB_ICONQUESTION \
+        "Also remove Stampa's settings (the last printer chosen)? Documents\Stampa stays." \
+        /SD IDNO IDNO keep
+    DeleteRegKey HKCU "Software\Stampa"
+    keep:
 SectionEnd

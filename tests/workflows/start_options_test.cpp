@@ -89,6 +89,23 @@ TEST(StartOptions, WorkingFolderIsMadeAndEnteredWithTildeAsHome) {
     test::SetEnvironment("HOME", savedHome);
 }
 
+// The first start writes the example Stampa.ini shipped beside the program;
+// the technician's own is never replaced, and nothing is written without one.
+TEST(StartOptions, FirstStartWritesTheExampleStampaIniOnce) {
+    test::TempDir program, working;
+    const auto started = std::filesystem::current_path();
+    std::filesystem::current_path(working.Path());
+    EXPECT_FALSE(WriteExampleConfiguration(program.Path().string()));
+    EXPECT_FALSE(std::filesystem::exists(working.Path() / "Stampa.ini"));
+    std::ofstream(program.Path() / "Stampa.ini.example") << "[Common]\nNumber=1\n";
+    EXPECT_TRUE(WriteExampleConfiguration(program.Path().string()));
+    EXPECT_EQ(test::ReadFileBytes(working.File("Stampa.ini")).size(), 18u);
+    std::ofstream(working.Path() / "Stampa.ini") << "mine";
+    EXPECT_FALSE(WriteExampleConfiguration(program.Path().string()));
+    EXPECT_EQ(test::ReadFileBytes(working.File("Stampa.ini")).size(), 4u);
+    std::filesystem::current_path(started);
+}
+
 TEST(LibraryFolders, InstalledProgramLooksInItsPrivateFolderAfterItsOwn) {
     const std::vector<std::string> expected = {"/usr/bin", "/usr/lib/stampa", "/home/tech"};
     EXPECT_EQ(LibraryFolders("/usr/bin", "/home/tech"), expected);
