@@ -68,6 +68,14 @@ QSize FrameAround(const QWidget& window) {
     return {border, border + window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8};
 }
 
+// A page's size: its template's, or as far as its controls reach where the
+// font made them wider, with the template's margin on the far side too.
+QSize PageSize(const QWidget& page) {
+    const QRect used = page.childrenRect();
+    return page.minimumSize().expandedTo(
+        QSize(used.right() + 1 + used.left(), used.bottom() + 1 + used.top()));
+}
+
 }  // namespace
 
 CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
@@ -91,8 +99,8 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), ses
     for (const auto& [page, name] : pages) {
         auto* area = new QScrollArea;
         area->setFrameShape(QFrame::NoFrame);
-        page->resize(page->minimumSize());  // the template's size, never reflowed
-        area->setWidget(page);              // scrolled when the sheet is smaller
+        page->resize(PageSize(*page));  // the template's layout, never reflowed
+        area->setWidget(page);          // scrolled when the sheet is smaller
         scrolled_.push_back(area);
         tabs_->addTab(area, UiText(name));
     }

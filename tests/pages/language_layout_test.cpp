@@ -116,6 +116,11 @@ TEST_P(LanguageLayoutTest, TheSheetFitsSmallScreensAndScrollsItsPages) {
     EXPECT_GT(whole.height(), 450) << "the pages are larger than the smallest room";
     const std::vector<QSize> templates = pageSizes();
     ASSERT_EQ(templates.size(), 5u);
+    for (const QScrollArea* area : sheet.findChildren<QScrollArea*>()) {
+        const QWidget* page = area->widget();
+        EXPECT_TRUE(page->rect().contains(page->childrenRect()))
+            << page->metaObject()->className() << ": a control lies outside its page";
+    }
     const struct {
         QSize room;
         int scrolls;  // 1: a page must scroll, 0: none may, -1: as the fonts make it
