@@ -159,9 +159,12 @@ void CMainSheet::FitInto(QSize room) {
         layout()->invalidate();
         layout()->activate();
     };
+    // Measured again each time: the style and the font settle the controls' sizes when shown.
     QSize pages(0, 0);
-    for (QScrollArea* area : scrolled_)
+    for (QScrollArea* area : scrolled_) {
+        area->widget()->resize(PageSize(*area->widget()));
         pages = pages.expandedTo(area->widget()->size());
+    }
     pagesAtMost(pages);
     const QSize whole = layout()->totalSizeHint();
     // What does not fit is taken from the pages, which scroll instead.
