@@ -23,6 +23,7 @@
 #include "pages/preview_page.h"
 #include "pages/print_page.h"
 #include "pages/select_page.h"
+#include "pages/template_look.h"
 #include "workflows/connect.h"
 #include "workflows/startup.h"
 
@@ -151,28 +152,45 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), ses
 }
 
 void CMainSheet::FitInto(QSize room) {
-    // Each page's area at most `most`; the sheet's layout measured again.
-    const auto pagesAtMost = [this](QSize most) {
-        for (QScrollArea* area : scrolled_)
-            area->setMinimumSize(area->widget()->size().boundedTo(most));
-        tabs_->updateGeometry();  // the sheet's layout keeps the tabs' sizes until told
-        layout()->invalidate();
-        layout()->activate();
-    };
-    // Measured again each time: the style and the font settle the controls' sizes when shown.
+    // Measured again each time: the style and the font settle the controls' sizes.
     QSize pages(0, 0);
     for (QScrollArea* area : scrolled_) {
+        SettleTemplateLook(area->widget());
         area->widget()->resize(PageSize(*area->widget()));
         pages = pages.expandedTo(area->widget()->size());
     }
-    pagesAtMost(pages);
-    const QSize whole = layout()->totalSizeHint();
-    // What does not fit is taken from the pages, which scroll instead.
-    const QSize excess = (whole - room).expandedTo(QSize(0, 0));
-    pagesAtMost((pages - excess).expandedTo(pages / 4));
+    // What does not fit is taken from the pages, which scroll instead. A page
+    // scrolled one way needs room for its scroll bar the other way, which may
+    // itself not fit: a few rounds settle it.
+    QSize most = pages;
+    for (int round = 0; round < 3; ++round) {
+        ShowPagesAtMost(most);
+        const QSize excess = (layout()->totalMinimumSize() - room).expandedTo(QSize(0, 0));
+        if (excess.isNull())
+            break;
+        most = (most - excess).expandedTo(pages / 4);
+    }
     setMinimumSize(layout()->totalMinimumSize());
-    setMaximumSize(whole);
-    resize(whole.boundedTo(room).expandedTo(minimumSize()));
+    setMaximumSize(layout()->totalSizeHint().expandedTo(minimumSize()));
+    resize(maximumSize().boundedTo(room).expandedTo(minimumSize()));
+}
+
+// Each page's area at most `most`, and its scroll bars' room where it
+// scrolls; the sheet's layout measured again.
+void CMainSheet::ShowPagesAtMost(QSize most) {
+    for (QScrollArea* area : scrolled_) {
+        const QSize page = area->widget()->size();
+        QSize shown = page.boundedTo(most);
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        if (page.height() > shown.height())
+            shown.rwidth() += bar;
+        if (page.width() > shown.width())
+            shown.rheight() += bar;
+        area->setMinimumSize(shown);
+    }
+    tabs_->updateGeometry();  // the sheet's layout keeps the tabs' sizes until told
+    layout()->invalidate();
+    layout()->activate();
 }
 
 CMainSheet::~CMainSheet() {

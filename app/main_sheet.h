@@ -55,6 +55,7 @@ class CMainSheet : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void ShowPagesAtMost(QSize most);
     // The shown page's button that Enter presses; null on the other pages.
     QPushButton* EnterButton() const;
 

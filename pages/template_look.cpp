@@ -88,6 +88,12 @@ void ApplyTemplateLook(QWidget* page) {
     }
 }
 
+void SettleTemplateLook(QWidget* page) {
+    page->ensurePolished();
+    if (CurrentLanguage() == Language::English)
+        WidenForEnglish(page);  // growing to the texts' widths again later changes nothing
+}
+
 void TabToCheckedButton(QButtonGroup* group) {
     auto* filter = new CheckedButtonFocus(group);
     for (QAbstractButton* button : group->buttons())

@@ -12,6 +12,11 @@ namespace stampa {
 // group of it tabbed into at its checked button. Called once the page is built.
 void ApplyTemplateLook(QWidget* page);
 
+// Gives the page's controls their final sizes now, as its first showing
+// would (the style's, and the widths the English texts need), so that the
+// page's extent can be measured before it is shown.
+void SettleTemplateLook(QWidget* page);
+
 // Tab and Backtab into the group land on its checked button.
 void TabToCheckedButton(QButtonGroup* group);
 

@@ -106,13 +106,14 @@ TEST_P(LanguageLayoutTest, TheSheetFitsSmallScreensAndScrollsItsPages) {
     };
     const auto pageSizes = [&sheet] {
         std::vector<QSize> sizes;
-        for (QScrollArea* area : sheet.findChildren<QScrollArea*>())
-            sizes.push_back(area->widget()->size());
+        for (int tab = 0; tab < sheet.Tabs()->count(); ++tab)
+            sizes.push_back(static_cast<QScrollArea*>(sheet.Tabs()->widget(tab))->widget()->size());
         return sizes;
     };
     sheet.show();  // fitted to the test's screen first, as the program does
     sheet.FitInto(QSize(4000, 4000));
     const QSize whole = sheet.size();
+    const QSize wholePages = sheet.minimumSize();  // the smallest sheet that scrolls no page
     EXPECT_GT(whole.height(), 450) << "the pages are larger than the smallest room";
     const std::vector<QSize> templates = pageSizes();
     ASSERT_EQ(templates.size(), 5u);
@@ -121,11 +122,23 @@ TEST_P(LanguageLayoutTest, TheSheetFitsSmallScreensAndScrollsItsPages) {
         EXPECT_TRUE(page->rect().contains(page->childrenRect()))
             << page->metaObject()->className() << ": a control lies outside its page";
     }
+    // A page scrolled up and down keeps room for its scroll bar beside it.
+    const auto scrolled = [](const QScrollArea* area, Qt::Orientation way) {
+        const QSize page = area->widget()->size();
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        const bool down = page.height() > area->height() - (page.width() > area->width() ? bar : 0);
+        const bool across = page.width() > area->width() - (down ? bar : 0);
+        return way == Qt::Vertical ? down : across;
+    };
+    enum Scrolling { kSome, kNone, kOnlyDown, kAsTheFontsMakeIt };
     const struct {
         QSize room;
-        int scrolls;  // 1: a page must scroll, 0: none may, -1: as the fonts make it
-    } cases[] = {{{830, 450}, 1}, {{1070, 520}, -1}, {{4000, 4000}, 0}};
-    for (const auto& [room, expectScrolling] : cases) {
+        Scrolling expected;
+    } cases[] = {{{830, 450}, kSome},
+                 {{1070, 520}, kAsTheFontsMakeIt},
+                 {{whole.width() + 40, wholePages.height() - 40}, kOnlyDown},
+                 {{4000, 4000}, kNone}};
+    for (const auto& [room, expected] : cases) {
         SCOPED_TRACE(room.width());
         sheet.FitInto(room);
         sheet.layout()->activate();
@@ -133,12 +146,20 @@ TEST_P(LanguageLayoutTest, TheSheetFitsSmallScreensAndScrollsItsPages) {
         EXPECT_LE(sheet.height(), room.height());
         EXPECT_TRUE(exitShown());
         EXPECT_EQ(pageSizes(), templates) << "the pages keep their layout";
-        bool scrolls = false;  // the largest page at least, when the sheet is smaller
-        for (const QScrollArea* area : sheet.findChildren<QScrollArea*>())
-            scrolls = scrolls || area->widget()->height() > area->height() ||
-                      area->widget()->width() > area->width();
-        if (expectScrolling >= 0)
-            EXPECT_EQ(scrolls, expectScrolling == 1) << whole.width() << "x" << whole.height();
+        bool down = false, across = false;  // the largest page at least, when the sheet is smaller
+        for (int tab = 0; tab < sheet.Tabs()->count(); ++tab) {  // each laid out when shown
+            sheet.Tabs()->setCurrentIndex(tab);
+            const auto* area = static_cast<const QScrollArea*>(sheet.Tabs()->currentWidget());
+            down = down || scrolled(area, Qt::Vertical);
+            across = across || scrolled(area, Qt::Horizontal);
+        }
+        if (expected != kAsTheFontsMakeIt) {
+            EXPECT_EQ(down || across, expected != kNone) << whole.width() << "x" << whole.height();
+        }
+        if (expected == kOnlyDown) {
+            EXPECT_TRUE(down && !across)
+                << "a page scrolls sideways though the screen is wide enough";
+        }
     }
 }
 
