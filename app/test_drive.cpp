@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QThread>
 #include <chrono>
@@ -81,6 +85,13 @@ bool Drive(CStampaApp& app, const TestDrive& drive) {
     Session& session = app.CurrentSession();
     sheet.show();
     Pump(500);
+    // The whole sheet, its exit button included, on the screen's free area, whatever the scaling.
+    const QScreen* screen = sheet.screen();
+    const QSize frame = sheet.frameGeometry().size();
+    if (!Step(screen != nullptr && frame.width() <= screen->availableGeometry().width() &&
+                  frame.height() <= screen->availableGeometry().height(),
+              "fitting the sheet to the screen"))
+        return false;
     if (!Step(Click(sheet.ConfigPage(), 1090) && Click(sheet.ConfigPage(), 1) &&
                   session.PortConfigured,
               "connecting to the network printer"))
@@ -95,6 +106,13 @@ bool Drive(CStampaApp& app, const TestDrive& drive) {
         return false;
     sheet.Tabs()->setCurrentIndex(3);
     Pump();
+    // A page scrolls sideways only where the screen is too narrow for the sheet.
+    const auto* shown = static_cast<const QScrollArea*>(sheet.Tabs()->currentWidget());
+    const int bar = shown->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const bool narrow = sheet.frameGeometry().width() + bar >= screen->availableGeometry().width();
+    if (!Step(narrow || !shown->horizontalScrollBar()->isVisible(),
+              "showing the page across the sheet"))
+        return false;
     if (!Step(
             Click(sheet.DownloadPage(), 1026) && WaitForDownload(session, std::chrono::seconds(60)),
             "downloading"))

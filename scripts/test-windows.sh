@@ -18,7 +18,9 @@
 #     window of Xvfb with Qt's windows platform, connects to a virtual printer
 #     by its working folder's Stampa.ini (Documents\Stampa, then a --folder in
 #     Chinese), downloads and prints from its pages (--test-drive), and saves
-#     a picture of its window; the uninstaller leaves nothing behind.
+#     a picture of its window; the same at 150 % and 125 % scaling, the sheet
+#     on the screen and no page scrolled sideways without need; the
+#     uninstaller leaves nothing behind.
 # Everything is written under one temporary folder: the Wine prefixes and the
 # home folder Wine maps Documents and Pictures to; the user's own home is
 # checked to be untouched.
@@ -44,6 +46,7 @@ cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     bash "$root/tests/cups/cupsd.sh" stop "$work/cups" >/dev/null 2>&1 || true
     "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -299,31 +302,44 @@ grep -q 'stampa-cli download' "$work/prompt.log" && [ -d "$documents" ] ||
 cmp -s "$documents/Stampa.ini" "$root/data/Stampa.ini" || fail "no example Stampa.ini in Documents\\Stampa"
 printf '[Network]\nHost=127.0.0.1\nPort=%s\n' "${tcp##*:}" >>"$documents/Stampa.ini"
 step "the first start: Documents\\Stampa made with the example Stampa.ini"
-drive() {  # drive LOG PICTURE ARGS...: stampa.exe picks PICTUREs, downloads and prints
-    local log=$1 shot=$2
-    shift 2
-    local start
+drive() {  # drive LOG PICTURE SCREEN ARGS...: stampa.exe picks PICTUREs, downloads and prints
+    local log=$1 shot=$2 screen=$3
+    shift 3
+    local start shot_w bmp_w jpg_w
     start=$(size "$work/tcp.bin")
     rm -f "$shot"
-    (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "C:\\Program Files\\Stampa\\stampa.exe" \
-        --test-drive "$("$wine" winepath -w "$shot" 2>/dev/null)" \
-        --test-pick "$("$wine" winepath -w "$pictures_cn/欢迎 光临.bmp" 2>/dev/null)" \
-        --test-pick "$("$wine" winepath -w "$pictures_cn/照片 JPEG.jpg" 2>/dev/null)" "$@" >"$log" 2>&1) ||
+    shot_w=$("$wine" winepath -w "$shot" 2>/dev/null)
+    bmp_w=$("$wine" winepath -w "$pictures_cn/欢迎 光临.bmp" 2>/dev/null)
+    jpg_w=$("$wine" winepath -w "$pictures_cn/照片 JPEG.jpg" 2>/dev/null)
+    # Wine learns the screen when its server starts: none may run from before.
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
+    (cd "$work" && xvfb-run -a -s "-screen 0 ${screen}x24" "$wine" "C:\\Program Files\\Stampa\\stampa.exe" \
+        --test-drive "$shot_w" --test-pick "$bmp_w" --test-pick "$jpg_w" "$@" >"$log" 2>&1) ||
         { cat "$log" >&2; fail "stampa.exe driving its pages"; }
     settled "$work/tcp.bin" $((start + 1))
     grep -q '已打印 2 个位图' "$log" || { cat "$log" >&2; fail "no print"; }
     [ -s "$shot" ] || fail "no picture of the window"
 }
-drive "$work/drive.log" "$root/build/windows/windows-download.png"
+drive "$work/drive.log" "$root/build/windows/windows-download.png" 1024x768
 [ -f "$documents/RP-820" ] || fail "the FLASH list is not in Documents\\Stampa"
 [ -d "$documents/picture-cache" ] || fail "the picture cache is not in Documents\\Stampa"
 # --folder names another working folder, in Chinese with spaces.
 elsewhere="$work/门店 配置/Stampa"
 mkdir -p "$elsewhere"
 cp "$documents/Stampa.ini" "$elsewhere/"
-drive "$work/drive-folder.log" "$work/folder.png" --folder "$("$wine" winepath -w "$elsewhere" 2>/dev/null)"
+drive "$work/drive-folder.log" "$work/folder.png" 1024x768 --folder "$("$wine" winepath -w "$elsewhere" 2>/dev/null)"
 [ -f "$elsewhere/RP-820" ] && [ -d "$elsewhere/picture-cache" ] ||
     fail "--folder: the FLASH list or the cache is not in the folder named"
+# Scaled displays: 150 % on 1280x900 and 125 % on 1366x768; the test drive
+# checks the whole sheet lies on the screen and no page scrolls sideways.
+desktop='HKCU\Control Panel\Desktop'
+for scaled in 144:1280x900 120:1366x768; do
+    "$wine" reg add "$desktop" /v LogPixels /t REG_DWORD /d "${scaled%%:*}" /f >/dev/null 2>&1
+    drive "$work/drive-scaled.log" "$root/build/windows/windows-download-${scaled%%:*}dpi.png" "${scaled#*:}"
+done
+"$wine" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
+step "scaled to 150 % on 1280x900 and 125 % on 1366x768: the sheet fits the screen"
 [ -z "$(find "$installed" -newer "$installed/uninstall.exe" -type f)" ] ||
     fail "the program wrote into its installation folder"
 step "the installed stampa.exe: connected, downloaded and printed from its pages, window saved"
