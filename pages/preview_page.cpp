@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdint>
 
 #include "common/messages.h"
 #include "common/operator.h"
@@ -24,6 +26,7 @@
 #include "logos/bitmap_reader.h"
 #include "logos/logo_store.h"
 #include "pages/dialog_units.h"
+#include "pages/logo_on_paper.h"
 #include "pages/page_controls.h"
 #include "pages/template_look.h"
 #include "workflows/memory_lists.h"
@@ -143,8 +146,16 @@ CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent),
     connect(methods_, &QButtonGroup::idClicked, this, &CPreviewPage::OnMethod);
     connect(views_, &QButtonGroup::idClicked, this, &CPreviewPage::OnView);
     connect(testPrint_, &QPushButton::clicked, this, &CPreviewPage::OnTestPrint);
-    connect(fitPaper_, &QCheckBox::toggled, this,
-            [this] { UpdatePreview(currentMethod_, session_.CurrentLogo); });
+    // Fitting is done by the conversion: the logo is shown converted at once.
+    connect(fitPaper_, &QCheckBox::toggled, this, [this] {
+        if (convertedView_ == 0 && views_->button(1)->isEnabled()) {
+            views_->button(1)->setChecked(true);
+            OnView(1);
+        } else {
+            UpdatePreview(currentMethod_, session_.CurrentLogo);
+        }
+    });
+    connect(align_, &QComboBox::currentIndexChanged, this, [this] { DrawBox(); });
     for (QSlider* s : {contrast_, brightness_}) {
         connect(s, &QSlider::valueChanged, this, &CPreviewPage::OnSliderMoved);
         connect(s, &QSlider::sliderReleased, this, &CPreviewPage::OnSliderMoved);
@@ -181,15 +192,26 @@ void CPreviewPage::showEvent(QShowEvent* event) {
 
 void CPreviewPage::OnShow() {
     ReadyPreviewList(session_);
-    // Refilling and reselecting the logo shown is no choice of a logo.
-    const QSignalBlocker quiet(list_);
-    FillLogoList();
-    if (session_.CurrentLogo >= 0 && session_.CurrentLogo < list_->topLevelItemCount()) {
-        QTreeWidgetItem* item = list_->topLevelItem(session_.CurrentLogo);
-        item->setSelected(true);
+    QTreeWidgetItem* item = nullptr;
+    {
+        // Refilling the list and highlighting its row: then drawn below, once.
+        const QSignalBlocker quiet(list_);
+        FillLogoList();
+        const int current = session_.CurrentLogo;
+        const int row = current >= 0 && current < list_->topLevelItemCount() ? current : 0;
+        item = list_->topLevelItem(row);  // null in an empty list
         list_->setCurrentItem(item);
+        if (item != nullptr)
+            item->setSelected(true);
     }
     PushMembers();
+    // The highlighted row is the logo drawn and test-printed.
+    if (item != nullptr) {
+        OnListClick(item);
+    } else {
+        session_.CurrentLogo = -1;
+        ShowPicture(false, -1);
+    }
 }
 
 void CPreviewPage::FillLogoList() {
@@ -207,6 +229,18 @@ void CPreviewPage::FillLogoList() {
     size_->setText(QString::asprintf(msg::kKiloBytesFormat, KiloBytes(total)));
     count_->setText(QString::number(entries.size()));
     PushMembers();
+}
+
+// The sizes of the rows and their total, after a conversion changed one.
+void CPreviewPage::RefreshSizes() {
+    const auto entries = PreviewList(session_).Entries();
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (QTreeWidgetItem* item = list_->topLevelItem(static_cast<int>(i)))
+            item->setText(2, QString::number(entries[i].size));
+        total += entries[i].size;
+    }
+    size_->setText(QString::asprintf(msg::kKiloBytesFormat, KiloBytes(total)));
 }
 
 void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
@@ -241,11 +275,17 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
             converted->setEnabled(false);
             picked->setChecked(true);
             SetConversionControlsEnabled(false);
+            fitPaper_->setEnabled(false);  // a 1-bit logo is sent as it is
             convertedView_ = 0;
         } else {
+            fitPaper_->setEnabled(true);
             methods_->button(1)->setChecked(true);
-            SetConversionControlsEnabled(convertedView_ == 1);
             converted->setEnabled(true);
+            if (fitPaper_->isChecked()) {  // a fitted logo is shown as fitted, converted
+                converted->setChecked(true);
+                convertedView_ = 1;
+            }
+            SetConversionControlsEnabled(convertedView_ == 1);
         }
     }
     currentMethod_ = 1;
@@ -306,13 +346,14 @@ void CPreviewPage::ConvertLogo(int method, int index) {
     const int brightness = brightnessText_->text().toInt();
     if (ConvertForPreview(session_, index, method, contrast, brightness, fitPaper_->isChecked())) {
         ShowPicture(true, index);
+        RefreshSizes();
     }
 }
 
 void CPreviewPage::ShowPicture(bool converted, int index) {
     if (index < 0) {
-        picture_->clear();
         shown_ = QImage();
+        DrawBox();
         return;
     }
     const CLogoList& list = PreviewList(session_);
@@ -330,7 +371,12 @@ void CPreviewPage::ShowPicture(bool converted, int index) {
     if (displayScale_ == 2 || displayScale_ == 3)
         height *= 2;
     shown_ = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    picture_->setPixmap(QPixmap::fromImage(shown_));
+    DrawBox();
+}
+
+void CPreviewPage::DrawBox() {
+    picture_->setPixmap(QPixmap::fromImage(LogoOnPaper(
+        shown_, session_.PaperDots, picture_->contentsRect().size(), ChosenAlign(align_))));
 }
 
 bool CPreviewPage::eventFilter(QObject* watched, QEvent* event) {

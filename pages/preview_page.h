@@ -45,7 +45,10 @@ class CPreviewPage : public QWidget {
 
     int ConvertedView() const { return convertedView_; }
     int CurrentMethod() const { return currentMethod_; }
+    // The box: the whole logo on the model's paper, scaled down to fit.
     QLabel* Picture() const { return picture_; }
+    // The logo shown, at full size and the display scale (the full view's picture).
+    const QImage& Shown() const { return shown_; }
     QTreeWidget* List() const { return list_; }
     // "适合纸宽": conversions scale a logo wider than the paper down to it first.
     QCheckBox* FitPaperBox() const { return fitPaper_; }
@@ -62,6 +65,8 @@ class CPreviewPage : public QWidget {
   private:
     Session& session_;
     void SetConversionControlsEnabled(bool enabled);
+    void RefreshSizes();
+    void DrawBox();
     void PushMembers();
 
     int displayScale_ = 0;

@@ -307,8 +307,10 @@ TEST_F(PagesTest, PreviewConvertsATrueColourLogoWithDitherM3AtOnce) {
     CPreviewPage preview{session};
     preview.OnShow();
     ASSERT_EQ(preview.List()->topLevelItemCount(), 2);
+    // Row 0 (monochrome) is shown first, so the converted view opens on row 1.
+    EXPECT_FALSE(Find<QRadioButton>(&preview, 1072)->isEnabled());
+    preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
     Find<QRadioButton>(&preview, 1072)->click();  // "变化后状态"
-    preview.OnListClick(preview.List()->topLevelItem(1));
     EXPECT_EQ(preview.CurrentMethod(), 1);
     EXPECT_TRUE(Find<QRadioButton>(&preview, 1074)->isChecked());
     // The conversion lands in the picture cache, never beside the operator's pictures.
@@ -398,6 +400,47 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
     PortClose(session.PortHandle);
 }
 
+// The highlighted row is the logo drawn, from the first showing; the box
+// shows it whole on the model's paper, and "适合纸宽" changes it at once.
+TEST_F(PagesTest, TheHighlightedRowIsShownWholeOnThePaper) {
+    session.PaperDots = 576;
+    CSelectPage select{session};
+    const std::string wide = File("wide.bmp", Bmp24(1000, 60, [](int x, int) {
+                                      const unsigned char v = x >= 950 ? 0 : 255;
+                                      return Rgb{v, v, v};
+                                  }));
+    dialog.next = {Mono("a.bmp", 40, 8), wide, Photo("p.bmp")};
+    select.OnOpen();
+    CPreviewPage preview{session};
+    preview.OnShow();
+    ASSERT_NE(preview.List()->currentItem(), nullptr);
+    EXPECT_EQ(preview.List()->indexOfTopLevelItem(preview.List()->currentItem()), 0);
+    EXPECT_EQ(session.CurrentLogo, 0);
+    EXPECT_EQ(preview.Shown().size(), QSize(40, 8)) << "row 0 is drawn on the first showing";
+
+    preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
+    EXPECT_EQ(preview.Shown().width(), 1000);
+    // The mark at the logo's right end, past the paper, is in the box.
+    const QImage box = preview.Picture()->pixmap().toImage();
+    bool markShown = false;
+    for (int x = box.width() / 2; x < box.width() && !markShown; ++x)
+        markShown = qGray(box.pixel(x, box.height() / 2)) < 96;
+    EXPECT_TRUE(markShown) << "the whole logo, not its centre";
+    EXPECT_EQ(preview.ConvertedView(), 0);
+    preview.FitPaperBox()->setChecked(true);
+    EXPECT_EQ(preview.ConvertedView(), 1) << "fitting is a conversion, shown at once";
+    EXPECT_EQ(preview.Shown().width(), 576);
+    EXPECT_EQ(preview.List()->topLevelItem(1)->text(2).toInt(), session.SelectedLogos.GetSize(1))
+        << "the size column follows";
+    preview.List()->setCurrentItem(preview.List()->topLevelItem(0));
+    EXPECT_FALSE(preview.FitPaperBox()->isEnabled()) << "a 1-bit logo is sent as it is";
+    preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
+
+    preview.OnShow();  // shown again: the same row, drawn again
+    EXPECT_EQ(preview.List()->indexOfTopLevelItem(preview.List()->currentItem()), 1);
+    EXPECT_NEAR(preview.Shown().height(), 60.0 * 576 / 1000, 1.0) << "shown fitted again";
+}
+
 TEST_F(PagesTest, DisplayScalesStretchThePicture) {
     CSelectPage select{session};
     dialog.next = {Photo("p.bmp", 200, 100)};
@@ -410,8 +453,9 @@ TEST_F(PagesTest, DisplayScalesStretchThePicture) {
     } scales[] = {{1058, 200, 100}, {1059, 400, 100}, {1060, 400, 200}, {1061, 200, 200}};
     for (const auto& s : scales) {
         Find<QRadioButton>(&preview, s.id)->click();
-        const QPixmap shown = preview.Picture()->pixmap();
-        EXPECT_EQ(shown.size(), QSize(s.w, s.h)) << s.id;
+        EXPECT_EQ(preview.Shown().size(), QSize(s.w, s.h)) << s.id;
+        EXPECT_EQ(preview.Picture()->pixmap().size(), preview.Picture()->contentsRect().size())
+            << "the box shows it whole, scaled into the box";
     }
 }
 

@@ -126,8 +126,8 @@ TEST_F(WholePath, ConnectPickConvertDownloadPrintExitAndStartAgain) {
     sheet.SelectPage()->OnOpen();
     sheet.Tabs()->setCurrentIndex(2);
     CPreviewPage& preview = *sheet.PreviewPage();
+    preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
     Find<QRadioButton>(&preview, 1072)->click();
-    preview.OnListClick(preview.List()->topLevelItem(1));
     Find<QRadioButton>(&preview, 1076)->click();
     EXPECT_EQ(app.CurrentSession().SelectedLogos.GetMode(1), 3);
     // Download to FLASH.
