@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/elided_label.h"
+#include "app/result_log.h"
 #include "common/messages.h"
 #include "common/operator.h"
 #include "common/outcome.h"
@@ -132,21 +133,22 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent) : QDialog(parent), ses
     exit->setObjectName(QStringLiteral("exit"));
     exit->setAutoDefault(false);  // never the default by having had the focus
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    // The connection and how the last action ended, left of "退  出".
-    connection_ = new QLabel(this);
+    // How this run's jobs ended, each whole on a line of its own; under it
+    // the connection, left of "退  出".
+    results_ = new CResultLog(this);
+    results_->setObjectName(QStringLiteral("status"));
+    connection_ = new CElidedLabel(this);
     connection_->setObjectName(QStringLiteral("connection"));
-    status_ = new CElidedLabel(this);
-    status_->setObjectName(QStringLiteral("status"));
     SetOutcomeSink([this](const std::string& text) {
         QMetaObject::invokeMethod(this, [this, text] { ShowReport(QString::fromStdString(text)); });
     });
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(connection_);
+    buttons->addWidget(connection_, 1);
     buttons->addSpacing(DialogUnits(font()).ToPixels(8, 0).width());
-    buttons->addWidget(status_, 1);
     buttons->addWidget(exit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
+    layout->addWidget(results_);
     layout->addLayout(buttons);
     FitInto(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
@@ -198,11 +200,11 @@ CMainSheet::~CMainSheet() {
 }
 
 QString CMainSheet::ConnectionText() const {
-    return connection_->text();
+    return connection_->FullText();
 }
 
 QString CMainSheet::StatusText() const {
-    return status_->FullText();
+    return results_->Last();
 }
 
 // The connection part follows the session; a report of the connection itself
@@ -216,9 +218,10 @@ void CMainSheet::ShowReport(const QString& text) {
             : QString();
     const std::string who =
         session_.PortConfigured && session_.Identity ? IdentityText(*session_.Identity) : "";
-    connection_->setText(who.empty() ? connection
-                                     : connection + " — " + QString::fromStdString(who));
-    status_->SetFullText(text == connection ? QString() : text);
+    connection_->SetFullText(who.empty() ? connection
+                                         : connection + " — " + QString::fromStdString(who));
+    if (text != connection)
+        results_->Add(text);
 }
 
 void CMainSheet::showEvent(QShowEvent* event) {

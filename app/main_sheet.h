@@ -16,6 +16,7 @@ class Session;
 
 class CConfigPage;
 class CElidedLabel;
+class CResultLog;
 class CDownloadPage;
 class CPrintPage;
 class CPreviewPage;
@@ -27,8 +28,8 @@ class CMainSheet : public QDialog {
     explicit CMainSheet(Session& session, QWidget* parent = nullptr);
     ~CMainSheet() override;
 
-    // The status line: the open connection at its left ("已连接: RP-820,
-    // COM1"), then how the last action ended.
+    // Under the pages: how this run's jobs ended, each whole (StatusText: the
+    // newest), and the open connection ("已连接: RP-820, COM1") beside "退  出".
     QString ConnectionText() const;
     QString StatusText() const;
 
@@ -65,8 +66,8 @@ class CMainSheet : public QDialog {
 
     QTabWidget* tabs_;
     std::vector<QScrollArea*> scrolled_;  // the pages, each in a scroll area
-    QLabel* connection_;
-    CElidedLabel* status_;
+    CElidedLabel* connection_;
+    CResultLog* results_;
     CConfigPage* config_;
     CSelectPage* select_;
     CPreviewPage* preview_;

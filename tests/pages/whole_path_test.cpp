@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -365,17 +366,20 @@ TEST_F(WholePath, EnterPressesThePagesButtonAndAFailureShowsOnTheStatusLine) {
     Find<QPushButton>(sheet.ConfigPage(), 1)->click();
     EXPECT_EQ(sheet.StatusText(), "通讯失败");
     EXPECT_EQ(sheet.ConnectionText(), "") << "no link open";
-    // A long report is elided: the window keeps its size, the tooltip the whole text.
+    // A long result is shown whole on its own lines, the window keeping its
+    // size; the results before it stay readable above it.
     const int width = sheet.width();
-    const std::string longText(400, 'x');
+    const std::string longText = "已下载 8 个位图到 FLASH（77 K Bytes）\n" + std::string(400, 'x');
     ReportOutcome(app.CurrentSession(), longText);
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.width(), width);
     EXPECT_EQ(sheet.StatusText().toStdString(), longText);
-    const auto* status = sheet.findChild<QLabel*>("status");
-    ASSERT_NE(status, nullptr);
-    EXPECT_LT(status->text().size(), 400);
-    EXPECT_EQ(status->toolTip().toStdString(), longText);
+    const auto* results = sheet.findChild<QPlainTextEdit*>("status");
+    ASSERT_NE(results, nullptr);
+    const std::string log = results->toPlainText().toStdString();
+    EXPECT_NE(log.find(longText), std::string::npos) << log;
+    EXPECT_LT(log.find("通讯失败"), log.find(longText)) << "the earlier result is kept";
+    EXPECT_GE(results->width(), sheet.width() * 9 / 10) << "a line of its own";
     app.ShutDown();
 }
 
