@@ -105,7 +105,7 @@ LinkAnswer OnLink(const AutoLogoOptions& o, const Session& start, const LinkSett
         answer.object["message"] = failure.message;
         answer.object["reason"] = failure.reason.empty() ? Json() : Json(failure.reason);
         answer.lines = {failure.detail};
-        if (op.SawWarning() && !o.json && o.links.size() == 1)
+        if (op.SawWarning() && !op.ToldWhere() && !o.json && o.links.size() == 1)
             ExplainLinkFailure(printer);
     }
     CloseLink(printer);

@@ -27,8 +27,15 @@ std::string OneLine(std::string text) {
 
 Answer CliOperator::Show(MessageKind kind, const std::string& text) {
     std::lock_guard lock(mutex_);
-    if (kind != MessageKind::Question)
+    // A failed job's warning has where it stopped and why on its second line:
+    // printed with it, kept apart from the message itself.
+    const std::size_t lineEnd = text.find('\n');
+    if (kind == MessageKind::Warning) {
+        last_ = OneLine(text.substr(0, lineEnd));
+        toldWhere_ = lineEnd != std::string::npos && lineEnd + 1 < text.size();
+    } else if (kind != MessageKind::Question) {
         last_ = OneLine(text);
+    }
     // With --yes a question is answered, not asked: nothing to print.
     const bool answered = kind == MessageKind::Question && assumeYes_;
     if (!quiet_ && !answered)
@@ -67,6 +74,11 @@ Answer CliOperator::AskAfterWarning(const std::string& warning, const std::strin
     if (!quiet_)
         std::fprintf(stderr, "%s\n", OneLine(warning).c_str());
     return Answer::Ok;
+}
+
+bool CliOperator::ToldWhere() const {
+    std::lock_guard lock(mutex_);
+    return toldWhere_;
 }
 
 bool CliOperator::SawWarning() const {

@@ -38,6 +38,7 @@ class CliOperator final : public IOperator {
     Answer AskAfterWarning(const std::string& warning, const std::string& question) override;
 
     bool SawWarning() const;      // a failed exchange with the printer was reported
+    bool ToldWhere() const;       // the last warning said where the job stopped, and why
     bool SawRefusal() const;      // an information box: something was refused
     bool AnsweredCancel() const;  // the operator (or a missing --yes) declined
     std::string LastMessage() const;
@@ -48,6 +49,7 @@ class CliOperator final : public IOperator {
     bool quiet_;
     std::string last_;
     bool warning_ = false;
+    bool toldWhere_ = false;
     bool refusal_ = false;
     bool cancelled_ = false;
     IOperator* previous_;

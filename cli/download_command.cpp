@@ -172,7 +172,7 @@ int RunDownload(const DownloadOptions& o) {
                 .addressedByKey)  // what was written: "...; NV: 1 defined, 2 unchanged, ..."
             std::printf("%s\n", outcome.Last().c_str());
     }
-    if (op.SawWarning())
+    if (op.SawWarning() && !op.ToldWhere())
         ExplainLinkFailure(session);
     ShutDown(
         session);  // after FLASH, writes the model's stored-logo file, as the program does at exit

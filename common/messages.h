@@ -304,6 +304,13 @@
     X(kLinkRemedyGone, "设备已断开：请检查电缆和电源", "the device went away: check the cable and power") \
     X(kLinkSystemReason, "（系统：%s）", " (system: %s)") \
     X(kLinkRemedyNoAnswer, "打印机没有应答：请检查电缆、电源和线路设置", "the printer did not answer: check the cable, power and the line settings") \
+    /* Where a job was when its link failed: the second line under the message. */ \
+    X(kJobFailedWhere, "%s：%s", "%s: %s") \
+    X(kJobStageSending, "发送时", "While sending") \
+    X(kJobStageSendingLogo, "发送第 %d 个位图（共 %d 个）时", "While sending logo %d of %d") \
+    X(kJobStageFinishing, "结束作业时", "While finishing the job") \
+    X(kJobStageWaiting, "等待打印机应答时", "While waiting for the printer's answer") \
+    X(kJobNoReason, "打印机不再接收数据，或连接已断开", "the printer stopped taking data, or the link is gone") \
     /* stampa-cli's own lines. */ \
     X(kCliDocumentRefused, "the spooler refused the document", SAME) \
     X(kCliRefusedFile, "refused: %s", SAME) \

@@ -9,6 +9,7 @@
 #include "common/text_format.h"
 #include "link/port.h"
 #include "protocol/commands.h"
+#include "transfer/job_failure.h"
 #include "transfer/printer_holder.h"
 #include "transfer/spooler_document.h"
 
@@ -78,9 +79,12 @@ std::vector<std::string> KeysOf(const AutoLogoChange& change) {
 bool SaidFailed(Session& session, QueryResult result) {
     if (!ExchangeFailed(result))
         return false;
-    ShowWarning(session, result == QueryResult::Garbled ? msg::kPrinterAnswerGarbled
-                                                        : msg::kCommunicationFailed);
-    ReportOutcome(session, msg::kOutcomeFailed);
+    if (result == QueryResult::Garbled) {
+        ShowWarning(session, msg::kPrinterAnswerGarbled);
+        ReportOutcome(session, msg::kOutcomeFailed);
+    } else {
+        ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::WaitingForAnswer});
+    }
     return true;
 }
 
@@ -223,8 +227,7 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
     const PortHandleValue handle = session.PortHandle;
     if (!SendInSpoolerDocument(handle, session.PrintDocInfo,
                                [&] { return SendCommands(handle, commands); })) {
-        ShowWarning(session, msg::kCommunicationFailed);
-        ReportOutcome(session, msg::kOutcomeFailed);
+        ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::Sending});
         return result;
     }
     result.nvWrites = static_cast<int>(commands.size());

@@ -17,6 +17,7 @@
 #include "pixmelt/pixmelt_binding.h"
 #include "protocol/commands.h"
 #include "transfer/auto_logo.h"
+#include "transfer/job_failure.h"
 #include "transfer/memory.h"
 #include "transfer/nv_download.h"
 #include "transfer/paper_width.h"
@@ -66,10 +67,14 @@ bool EveryLogoFitsTheCommand(const Session& session, const MemoryDescriptor& d) 
 }
 
 // Ends the job after a failure: the page back to its idle state, nothing recorded.
-void FailDownload(Session& session, IDownloadPage& page, bool showStatus,
+void FailDownload(Session& session, IDownloadPage& page, bool showStatus, JobPlace place,
                   const char* why = msg::kCommunicationFailed) {
-    ShowWarning(session, why);
-    ReportOutcome(session, msg::kOutcomeFailed);
+    if (why == msg::kCommunicationFailed) {
+        ShowJobFailure(session, why, place);
+    } else {
+        ShowWarning(session, why);
+        ReportOutcome(session, msg::kOutcomeFailed);
+    }
     if (showStatus) {
         page.SetStatusText(msg::kDownloadProgress);
     }
@@ -175,7 +180,7 @@ void RunJob(Session& session, IDownloadPage& page, Memory memory) {
         std::this_thread::sleep_for(session.Pauses().beforeFlashHeader);
         const auto opening = d.opening(n);
         if (!opening || Send(handle, *opening) == 0) {
-            FailDownload(session, page, false);
+            FailDownload(session, page, false, {JobStage::SendingLogo, 1, n});
             return;
         }
     }
@@ -186,7 +191,7 @@ void RunJob(Session& session, IDownloadPage& page, Memory memory) {
         page.SetStatusText(msg::kDownloadingLogo + session.SelectedLogos.GetName(i));
         ConvertIfTrueColor(session, i);
         if (!d.sendLogo(handle, session.SelectedLogos.GetConvertedPath(i), i)) {
-            FailDownload(session, page, true);
+            FailDownload(session, page, true, {JobStage::SendingLogo, i + 1, n});
             return;
         }
         page.SetProgressPosition(2 * i + 2);
@@ -194,7 +199,7 @@ void RunJob(Session& session, IDownloadPage& page, Memory memory) {
     // Downloaded only once the printer has taken every byte (a network
     // printer's queue has emptied); other links delivered them with the writes.
     if (PortFlush(handle) == 0) {
-        FailDownload(session, page, true);
+        FailDownload(session, page, true, {JobStage::Finishing});
         return;
     }
     progress.Delivered();
@@ -220,14 +225,18 @@ void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
     // and GS ( L asks none; an NV download runs at the link's speed.
     const Sending sending(handle);
     ByteProgress progress(page, handle, NvStreamBytes(plan));
-    const bool sent = SendNvPlan(session, handle, plan, [&session, &page](int i) {
+    int sendingLogo = 0;  // where a failed write stopped
+    const bool sent = SendNvPlan(session, handle, plan, [&session, &page, &sendingLogo](int i) {
+        sendingLogo = i;
         if (i > 0)
             page.SetProgressPosition(2 * i);
         page.SetProgressPosition(2 * i + 1);
         page.SetStatusText(msg::kDownloadingLogo + session.SelectedLogos.GetName(i));
     });
     if (!sent || PortFlush(handle) == 0) {
-        FailDownload(session, page, n > 0 && sent);
+        FailDownload(session, page, n > 0 && sent,
+                     sent ? JobPlace{JobStage::Finishing}
+                          : JobPlace{JobStage::SendingLogo, sendingLogo + 1, n});
         return;
     }
     page.SetProgressPosition(2 * n);
@@ -238,7 +247,7 @@ void RunNvJob(Session& session, IDownloadPage& page, NvPlan plan) {
         checked != QueryResult::Answered) {
         // The printer no longer answers, or with what cannot be understood:
         // nothing is recorded, the keys stay forgotten.
-        FailDownload(session, page, true,
+        FailDownload(session, page, true, {JobStage::WaitingForAnswer},
                      checked == QueryResult::Garbled ? msg::kPrinterAnswerGarbled
                                                      : msg::kCommunicationFailed);
         return;

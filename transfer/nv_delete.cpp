@@ -14,6 +14,7 @@
 #include "logos/stored_list.h"
 #include "protocol/commands.h"
 #include "transfer/auto_logo.h"
+#include "transfer/job_failure.h"
 #include "transfer/nv_rows.h"
 #include "transfer/spooler_document.h"
 
@@ -113,8 +114,7 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
                               : FormatText(CountedText(msg::kDeletedNvFormat, std::ssize(keys)),
                                            named.c_str()));
         } else {
-            ShowWarning(session, msg::kCommunicationFailed);
-            ReportOutcome(session, msg::kOutcomeFailed);
+            ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::Sending});
         }
         return ok;
     });

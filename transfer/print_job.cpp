@@ -12,6 +12,7 @@
 #include "link/senders.h"
 #include "logos/logo_store.h"
 #include "protocol/commands.h"
+#include "transfer/job_failure.h"
 #include "transfer/memory.h"
 #include "transfer/nv_rows.h"
 #include "transfer/paper_width.h"
@@ -115,18 +116,23 @@ void PrintFrom(const Session& session, IPrintPage& page, const MemoryDescriptor&
         return;
     }
     // CAN's result counts for the stored memories only; then each logo; then FF.
+    const int count = static_cast<int>(rows.size());
+    JobPlace place{JobStage::SendingLogo, 1, count};
     bool ok = SendCancel(handle) != 0 || !d.cancelCounts;
-    for (std::size_t i = 0; ok && i < rows.size(); ++i) {
-        ok = PrintOne(handle, page, logos[static_cast<std::size_t>(rows[i])], d);
+    for (int i = 0; ok && i < count; ++i) {
+        place.logo = i + 1;
+        ok = PrintOne(handle, page,
+                      logos[static_cast<std::size_t>(rows[static_cast<std::size_t>(i)])], d);
     }
+    if (ok)
+        place = {JobStage::Finishing};
     // What follows on the receipt (the point-of-sale's text) starts on the left again.
     if (ok && page.Align() != LogoAlign::Left)
         ok = SendJustification(handle, LogoAlign::Left) != 0;
     // Printed only once the printer has taken the bytes (a network printer's
     // queue has emptied); every other link has delivered them with the writes.
     if (!ok || SendFormFeed(handle) == 0 || PortFlush(handle) == 0) {
-        ShowWarning(session, msg::kCommunicationFailed);
-        ReportOutcome(session, msg::kOutcomeFailed);
+        ShowJobFailure(session, msg::kCommunicationFailed, place);
     } else {
         ReportOutcome(session, FormatText(CountedText(msg::kPrintedFormat, std::ssize(rows)),
                                           static_cast<int>(rows.size())));

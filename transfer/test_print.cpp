@@ -8,6 +8,7 @@
 #include "common/text_format.h"
 #include "link/port.h"
 #include "link/senders.h"
+#include "transfer/job_failure.h"
 #include "transfer/paper_width.h"
 #include "transfer/print_job.h"
 #include "transfer/spooler_document.h"
@@ -118,8 +119,7 @@ bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mo
         if (sent) {
             ReportOutcome(session, FormatText(msg::kTestPrintedFormat, Names(logos).c_str()));
         } else {
-            ShowWarning(session, msg::kCommunicationFailed);
-            ReportOutcome(session, msg::kOutcomeFailed);
+            ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::Sending});
         }
         return sent;
     });

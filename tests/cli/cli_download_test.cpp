@@ -288,7 +288,8 @@ TEST_F(CliTest, DroppedOrStalledConnectionIsACommunicationFailure) {
             Cli("download --link usb:0 --memory flash --yes big.bmp big.bmp big.bmp");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(run.status, 3);
-        EXPECT_NE(run.err.find("通讯失败，请重试!\n" + dir.File("lp0") + "：发送失败"),
+        EXPECT_NE(run.err.find("通讯失败，请重试! 发送第 1 个位图（共 3 个）时：" +
+                               dir.File("lp0") + "：发送失败"),
                   std::string::npos)
             << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820")));

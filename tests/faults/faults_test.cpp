@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "link/link_error.h"
@@ -166,7 +167,7 @@ class FaultTest : public ::testing::TestWithParam<LinkCase> {
         page.label = true;
         PrintLogos(session, page);
         ASSERT_FALSE(op.Texts().empty()) << "the print must notice the failed link";
-        EXPECT_EQ(op.Texts().back(), kCommunicationFailed);
+        EXPECT_EQ(op.LastHeadline(), kCommunicationFailed);
         EXPECT_TRUE(page.enabled);
     }
 
@@ -200,7 +201,7 @@ TEST_P(FaultTest, PrinterDroppingInTheMiddleOfAFlashDownload) {
     auto printer = Printer({"--drop-after", "3000"});
     ASSERT_EQ(Connect(), LinkOpenResult::Opened);
     Download();
-    EXPECT_EQ(op.Texts().back(), kCommunicationFailed);
+    EXPECT_EQ(op.LastHeadline(), kCommunicationFailed);
     printer.reset();
     ExpectNothingChanged();
     ExpectRetrySucceeds();
@@ -220,14 +221,32 @@ TEST_P(FaultTest, PrinterDroppingInTheMiddleOfAPrint) {
 TEST_P(FaultTest, StalledPrinter) {
     auto printer = Printer({"--stall-after", "2000"});
     ASSERT_EQ(Connect(), LinkOpenResult::Opened);
+    std::mutex reported;
+    std::string result;  // the status line's last result
+    session.Outcome = [&](const std::string& text) {
+        std::lock_guard lock(reported);
+        result = text;
+    };
     if (GetParam().kind == kParallelLink)
         *fastClock = true;
     const auto start = std::chrono::steady_clock::now();
     Download();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
         << "a stalled printer is given up within its time-out";
-    EXPECT_EQ(op.Texts().back(), kCommunicationFailed);
+    EXPECT_EQ(op.LastHeadline(), kCommunicationFailed);
     EXPECT_EQ(LastLinkError(session).osError, ETIMEDOUT);
+    // Below the message: where the job stopped, and why, as the link noted it.
+    const std::string said = op.Texts().back();
+    EXPECT_TRUE(said.find("\n发送第 ") != std::string::npos ||
+                said.find("\n结束作业时") != std::string::npos)  // the network's queue, at its end
+        << said;
+    EXPECT_NE(said.find(DescribeLinkError(LastLinkError(session))), std::string::npos) << said;
+    {
+        std::lock_guard lock(reported);
+        EXPECT_NE(result.find(DescribeLinkError(LastLinkError(session))), std::string::npos)
+            << "the result line says it too: " << result;
+    }
+    session.Outcome = {};
     *fastClock = false;
     printer.reset();
     ExpectNothingChanged();
@@ -254,7 +273,7 @@ TEST_P(FaultTest, DeviceRemovedBetweenConnectionAndDownload) {
     if (GetParam().kind == kParallelLink)
         *fastClock = true;
     Download();
-    EXPECT_EQ(op.Texts().back(), kCommunicationFailed);
+    EXPECT_EQ(op.LastHeadline(), kCommunicationFailed);
     *fastClock = false;
     ExpectNothingChanged();
     ExpectRetrySucceeds();

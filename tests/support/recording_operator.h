@@ -59,6 +59,12 @@ class RecordingOperator final : public IOperator {
         return shown_;
     }
 
+    // The last message's first line: the program's own message, without the
+    // reason a failed job adds below it.
+    std::string LastHeadline() const {
+        const std::vector<std::string> texts = Texts();
+        return texts.empty() ? std::string() : texts.back().substr(0, texts.back().find('\n'));
+    }
     std::vector<std::string> Texts() const {
         std::lock_guard lock(mutex_);
         std::vector<std::string> texts;

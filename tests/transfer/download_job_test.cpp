@@ -266,7 +266,7 @@ TEST_F(DownloadJobTest, FailedWriteMidDownloadLeavesListsAndMarksAlone) {
     link->FailAtCall(4, 10);  // the second logo's header
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
-    EXPECT_EQ(op.Texts().back(), msg::kCommunicationFailed);
+    EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
     EXPECT_EQ(op.Shown().back().kind, MessageKind::Warning);
     EXPECT_EQ(session.FlashLogos.Count(), 1);
     EXPECT_EQ(session.FlashLogos.GetName(0), "old.bmp");
@@ -293,7 +293,7 @@ TEST_F(DownloadJobTest, FailedNvDownloadNamesNoKeyItWasWriting) {
         link->FailAtCall(failingCall);
         RecordingDownloadPage page(kNvMemory);
         Run(page);
-        EXPECT_EQ(op.Texts().back(), msg::kCommunicationFailed);
+        EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
         EXPECT_FALSE(session.NvDownloaded);
         EXPECT_EQ(session.NvLogos.Count(), 0);
         LogoStore onDisk;
@@ -310,7 +310,7 @@ TEST_F(DownloadJobTest, FailedFlashHeaderEndsTheJobAtOnce) {
     link->FailAtCall(1);
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
-    EXPECT_EQ(op.Texts().back(), msg::kCommunicationFailed);
+    EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
     EXPECT_TRUE(session.DownloadIdle);
     EXPECT_TRUE(page.Enabled());
     EXPECT_TRUE(page.Positions().empty());
@@ -339,7 +339,8 @@ TEST_F(DownloadJobTest, MissingFileFailsTheJob) {
     Run(page);
     // The true-colour check could not open the file; then the send fails.
     EXPECT_EQ(op.Texts(), (std::vector<std::string>{msg::kAskDownloadRam, "打开位图失败!",
-                                                    msg::kCommunicationFailed}));
+                                                    std::string(msg::kCommunicationFailed) +
+                                                        "\n发送第 1 个位图（共 1 个）时"}));
     EXPECT_FALSE(session.RamDownloaded);
 }
 

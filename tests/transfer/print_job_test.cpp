@@ -214,7 +214,7 @@ TEST_F(PrintJobTest, NvDeleteSendsTheDeletesThenWritesTheShorterList) {
     AddNvLogos(session, {5});
     link->FailAtCall(3, 0, /*closeOnFailure=*/false);
     EXPECT_FALSE(DeleteNvLogos(session, false, {"02", "05"}));
-    EXPECT_EQ(op.Texts().back(), msg::kCommunicationFailed);
+    EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
     EXPECT_EQ(link->Writes().size(), 2u);
     EXPECT_EQ(session.NvLogos.Count(), 2);
     EXPECT_EQ(test::ReadFileBytes(dir.File("RP-820.nv")), file);
@@ -253,8 +253,10 @@ TEST_F(PrintJobTest, FailedExaminedWriteStopsWithoutFormFeed) {
     AddLogos(session.StoredFlashLogos, {8, 8});
     link->FailAtCall(4, 0, /*closeOnFailure=*/false);  // the first logo's closing LF
     PrintLogos(session, page);
-    EXPECT_EQ(op.Shown().back(),
-              (test::ShownMessage{MessageKind::Warning, msg::kCommunicationFailed}));
+    EXPECT_EQ(op.Shown().back().kind, MessageKind::Warning);
+    EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
+    EXPECT_NE(op.Texts().back().find("\n发送第 1 个位图（共 2 个）时"), std::string::npos)
+        << "where the job stopped";
     EXPECT_EQ(link->Writes().size(), 3u) << "CAN, GS \\, FS p; nothing after the failed LF";
     EXPECT_TRUE(page.enabled);
 }

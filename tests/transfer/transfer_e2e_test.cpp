@@ -236,7 +236,7 @@ TEST_F(TransferEndToEnd, PrinterDroppingMidDownloadLeavesTheListAsItWas) {
     session.FlashLogos.Append(0, "earlier.bmp", "/earlier.bmp", "/earlier.bmp", 32, 8, 8, 0);
     Connect();
     Download(kFlashMemory);
-    EXPECT_EQ(op.Texts().back(), msg::kCommunicationFailed);
+    EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
     EXPECT_EQ(session.FlashLogos.Count(), 1);
     EXPECT_EQ(session.FlashLogos.GetName(0), "earlier.bmp");
     EXPECT_FALSE(session.FlashDownloaded);
