@@ -60,7 +60,7 @@ int RunList(const std::string& model, bool json) {
     if (json) {
         PrintJson({{"model", session.PrinterModel},
                    {"flash", LogosJson(flash)},
-                   {"flashUnknown", session.StoredFlashUnknown},
+                   {"flashUnknown", session.StoredFlashUnknown.load()},
                    {"nv", LogosJson(PrintListing(session, kNvMemory))}});
         return kDone;
     }

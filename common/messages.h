@@ -73,6 +73,7 @@
     X(kFlashHolds255, "FLASH中只能存储255个位图!", "FLASH can hold only 255 logos.") \
     X(kAskDownloadNv, "下载所选位图到NV图形。\n继续吗？", "Download the selected logos to NV graphics.\nContinue?") \
     X(kNvHolds99, "NV图形中最多存储99个位图！", "NV graphics hold at most 99 logos.") \
+    X(kFlashUnknownShort, "未知：上次下载未完成", "Unknown: last download incomplete") \
     X(kFlashContentUnknown, "FLASH中的位图未知：上次下载没有完成，请重新下载", "What FLASH holds is unknown: the last download did not complete; download again") \
     X(kFlashNotMarked, "无法写入 %s（%s）：FLASH下载前必须先记下其内容将改变", "%s cannot be written (%s): a FLASH download first notes that the content will change") \
     X(kRecordInUse, "正被另一个 Stampa 使用（已等待 %d 秒）", "in use by another Stampa (waited %d s)") \

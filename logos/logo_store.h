@@ -36,7 +36,7 @@ struct LogoStore {
     // A FLASH download began and did not complete (stampa was killed, the link
     // failed): what the printer's FLASH holds is not known, and the stored
     // list is not believed until a download completes.
-    bool StoredFlashUnknown = false;
+    std::atomic<bool> StoredFlashUnknown{false};
     // The folder of the stored-logo files: the working directory when the
     // program started, whatever the file dialog makes the working directory
     // later. Written at start-up, before any worker runs.

@@ -107,6 +107,8 @@ namespace {
 void RecordDownload(Session& session, const MemoryDescriptor& d) {
     CopyLogoList(session.SelectedLogos, session.*d.held);
     session.*d.downloaded = true;
+    if (d.storedFile != nullptr)
+        session.StoredFlashUnknown = false;  // the mark goes when the list is written
 }
 
 // Tells the page the bytes of this download the link has taken, as it takes
@@ -428,6 +430,10 @@ void StartDownload(Session& session, IDownloadPage& page) {
                                                 marked.reason.c_str()));
             return;
         }
+        // From here until the download completes, neither the stored list nor
+        // an earlier download of this run says what the FLASH holds.
+        session.StoredFlashUnknown = true;
+        session.FlashDownloaded = false;
     }
     page.SetDownloadEnabled(false);
     if (IsDriverConnection(session.PortHandle)) {

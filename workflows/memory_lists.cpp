@@ -113,11 +113,13 @@ MemoryListing PrintListing(const Session& session, Memory memory) {
     if (session.*d.downloaded) {
         return Listing(memory, (session.*d.held).Entries());
     }
+    // An unfinished download left the FLASH unknown: no list is believed.
+    const bool unknown = d.storedFile != nullptr && session.StoredFlashUnknown;
     MemoryListing listing =
-        Listing(memory, d.storedFile != nullptr ? (session.*d.storedFile).Entries()
-                                                : std::vector<LogoEntry>{});
-    if (d.storedFile != nullptr && session.StoredFlashUnknown)
-        listing.countText = Localize(msg::kFlashContentUnknown);
+        Listing(memory, d.storedFile != nullptr && !unknown ? (session.*d.storedFile).Entries()
+                                                            : std::vector<LogoEntry>{});
+    if (unknown)
+        listing.countText = Localize(msg::kFlashUnknownShort);
     return listing;
 }
 

@@ -20,6 +20,7 @@
 #include "transfer/download_job.h"
 #include "transfer/print_job.h"
 #include "transfer/session.h"
+#include "workflows/memory_lists.h"
 #include "workflows/startup.h"
 
 namespace stampa {
@@ -233,14 +234,24 @@ TEST_F(TransferEndToEnd, PrinterDroppingMidDownloadLeavesTheListAsItWas) {
         WriteAndPick(session, dir, "big" + std::to_string(i) + ".bmp",
                      Bmp1(1600, 200, [](int x, int) { return x % 3 == 0; }));
     }
-    session.FlashLogos.Append(0, "earlier.bmp", "/earlier.bmp", "/earlier.bmp", 32, 8, 8, 0);
     Connect();
+    session.PrinterModel = "RP-820";  // its list and mark in the test's folder
+    session.StartDirectory = dir.Path().string();
+    // An earlier download of this run put a logo there.
+    session.FlashLogos.Append(0, "earlier.bmp", "/earlier.bmp", "/earlier.bmp", 32, 8, 8, 0);
+    session.FlashDownloaded = true;
     Download(kFlashMemory);
     EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
     EXPECT_EQ(session.FlashLogos.Count(), 1);
     EXPECT_EQ(session.FlashLogos.GetName(0), "earlier.bmp");
     EXPECT_FALSE(session.FlashDownloaded);
     EXPECT_TRUE(session.DownloadIdle);
+    // At once, not at the next start: the FLASH is unknown, and nothing is listed for it.
+    const MemoryListing listing = PrintListing(session, kFlashMemory);
+    EXPECT_TRUE(listing.entries.empty());
+    EXPECT_EQ(listing.countText, msg::kFlashUnknownShort);
+    EXPECT_FALSE(LogoNumbersListed(session, kFlashMemory, {1}));
+    EXPECT_EQ(op.Texts().back(), msg::kFlashContentUnknown);
 }
 
 }  // namespace
