@@ -140,6 +140,31 @@ void CDownloadPage::RefreshDownloadList() {
         memory_ = kFlashMemory;
     memories_->button(ButtonOf(memory_))->setChecked(true);
     replaceAll_->setEnabled(Describe(memory_).addressedByKey);
+    ShowLimitProblem();
+}
+
+// A pick the memory cannot take is said before the button is pressed: its
+// line in the warning colour, the reason under the progress bar and on the
+// button, which stays disabled until the pick or the memory changes.
+void CDownloadPage::ShowLimitProblem() {
+    const DownloadLimitProblem problem = DownloadLimitsProblem(session_, memory_);
+    const QString reason = QString::fromStdString(problem.text);
+    QLabel* over = problem.tooMany ? count_ : size_;
+    for (QLabel* line : {count_, size_}) {
+        const bool warn = !reason.isEmpty() && line == over;
+        line->setStyleSheet(warn ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                 : QString());
+        line->setToolTip(warn ? reason : QString());
+    }
+    download_->setToolTip(reason);
+    if (!session_.DownloadIdle)
+        return;  // the job's own texts, and its button, until it ends
+    download_->setEnabled(reason.isEmpty());
+    if (!reason.isEmpty() || showingProblem_) {
+        status_->setText(reason.isEmpty() ? UiText(msg::kDownloadProgress) : reason);
+        status_->setStyleSheet(reason.isEmpty() ? QString() : QStringLiteral("color: #c00000;"));
+    }
+    showingProblem_ = !reason.isEmpty();
 }
 
 void CDownloadPage::OnDownload() {

@@ -57,6 +57,8 @@ class CDownloadPage : public QWidget, public IDownloadPage {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void ShowLimitProblem();
+    bool showingProblem_ = false;  // the status line says why the button is disabled
     Session& session_;
     // NV graphics chosen: asks the printer for its NV capacity, for the size line.
     void AskForNvCapacity();

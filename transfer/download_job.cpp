@@ -32,38 +32,9 @@ int Send(PortHandleValue handle, const std::vector<std::uint8_t>& bytes) {
 }
 
 // A capacity refusal with its numbers on a line of their own under it.
-void RefuseOverCapacity(const OperatorChannel& session, const char* refusal, long long total,
-                        long long limit) {
-    ShowInformation(session, std::string(Localize(refusal)) + "\n" +
-                                 FormatText(msg::kTotalAgainstLimitFormat, total, limit));
-}
-
-// The capacity rules of FLASH and RAM: size before count, strictly greater
-// than the limit. (NV graphics: the plan's, in StartNvDownload.)
-bool WithinCapacity(const OperatorChannel& session, const MemoryDescriptor& d, int count,
-                    int bytes) {
-    const std::int64_t total = CapacityUse(d, count, bytes);
-    if (total > d.capacity) {
-        RefuseOverCapacity(session, count == 1 ? msg::kLogoTooLarge : msg::kLogosTooLarge, total,
-                           d.capacity);
-        return false;
-    }
-    if (count > d.mostLogos) {
-        ShowInformation(session, d.texts.holdsNoMore);
-        return false;
-    }
-    return true;
-}
-
-// A logo the command cannot describe is refused before anything is sent.
-bool EveryLogoFitsTheCommand(const Session& session, const MemoryDescriptor& d) {
-    for (const LogoEntry& e : session.SelectedLogos.Entries()) {
-        if (!d.fitsCommand(e.width, e.height)) {
-            ShowInformation(session, msg::kLogoTooLarge);
-            return false;
-        }
-    }
-    return true;
+std::string OverCapacityText(const char* refusal, long long total, long long limit) {
+    return std::string(Localize(refusal)) + "\n" +
+           FormatText(msg::kTotalAgainstLimitFormat, total, limit);
 }
 
 // Ends the job after a failure: the page back to its idle state, nothing recorded.
@@ -331,20 +302,39 @@ bool SendRamLogo(PortHandleValue handle, const std::string& path, int number) {
     return selected && defined && dataSent;
 }
 
-bool DownloadLimitsHold(Session& session, Memory memory) {
+DownloadLimitProblem DownloadLimitsProblem(const Session& session, Memory memory) {
     const MemoryDescriptor& d = Describe(memory);
     const int n = session.SelectedCount;
-    if (n < 1) {
+    if (n < 1)
+        return {};
+    // FLASH and RAM: size before count, strictly greater than the limit. NV
+    // graphics: the count alone; their capacity is the printer's to tell.
+    if (!d.addressedByKey) {
+        const std::int64_t total = CapacityUse(d, n, session.SelectedBytes);
+        if (total > d.capacity)
+            return {OverCapacityText(n == 1 ? msg::kLogoTooLarge : msg::kLogosTooLarge, total,
+                                     d.capacity),
+                    false};
+    }
+    if (n > d.mostLogos)
+        return {Localize(d.texts.holdsNoMore), true};
+    // A logo the command cannot describe is refused before anything is sent.
+    for (const LogoEntry& e : session.SelectedLogos.Entries()) {
+        if (!d.fitsCommand(e.width, e.height))
+            return {Localize(msg::kLogoTooLarge), false};
+    }
+    return {};
+}
+
+bool DownloadLimitsHold(Session& session, Memory memory) {
+    if (session.SelectedCount < 1) {
         ShowInformation(session, msg::kSelectLogosFirst);
         return false;
     }
-    if (d.addressedByKey && n > d.mostLogos) {  // NV's capacity is the printer's to tell
-        ShowInformation(session, d.texts.holdsNoMore);
-        return false;
-    }
-    if (!d.addressedByKey && !WithinCapacity(session, d, n, session.SelectedBytes))
-        return false;
-    return EveryLogoFitsTheCommand(session, d);
+    const DownloadLimitProblem problem = DownloadLimitsProblem(session, memory);
+    if (!problem.text.empty())
+        ShowExclamation(session, problem.text);  // a refusal that stops the job
+    return problem.text.empty();
 }
 
 std::optional<DownloadPlan> PlanDownload(Session& session, Memory memory, bool replaceAll) {
@@ -375,7 +365,7 @@ std::optional<DownloadPlan> PlanDownload(Session& session, Memory memory, bool r
         // What the definitions take against what the printer said it has room for.
         const long long free = session.NvCapacityFree;
         const long long room = nv.replaceAll || free < 0 ? session.NvCapacityTotal.load() : free;
-        RefuseOverCapacity(session, msg::kLogosTooLarge, nv.bytesSent, room);
+        ShowExclamation(session, OverCapacityText(msg::kLogosTooLarge, nv.bytesSent, room));
         return std::nullopt;
     }
     plan.bytes = NvStreamBytes(nv);

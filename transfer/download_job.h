@@ -25,6 +25,16 @@ namespace stampa {
 // Returns at once.
 void StartDownload(Session& session, IDownloadPage& page);
 
+// The first limit of those below that the picked logos break, for the page to
+// show before its button is pressed: the refusal's text (its numbers on a
+// second line), and whether it is the number of logos; empty when they keep
+// every one (or none is picked).
+struct DownloadLimitProblem {
+    std::string text;
+    bool tooMany = false;
+};
+DownloadLimitProblem DownloadLimitsProblem(const Session& session, Memory memory);
+
 // Every limit a download of the picked logos into `memory` keeps that needs
 // no printer: at least one logo, the memory's capacity and number of logos
 // (NV graphics: the keys; their capacity is the printer's to tell), each logo

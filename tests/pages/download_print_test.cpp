@@ -88,6 +88,37 @@ TEST_F(PageListsTest, DownloadPageNumbersByMemoryAndSumsInKiloBytes) {
         << "the header spans the list";
 }
 
+// A pick the memory cannot take is said on the page before the button is pressed.
+TEST_F(PageListsTest, APickTheMemoryCannotTakeDisablesTheButtonWithTheReason) {
+    Pick({8000, 7000});
+    session.SelectedCount = 2;
+    session.SelectedBytes = 15000;
+    CDownloadPage page{session};
+    page.OnShow();  // FLASH takes them
+    auto* button = Find<QPushButton>(&page, 1026);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(page.StatusText(), "下载进程");
+    page.OnMemory(kRamMemory);
+    EXPECT_FALSE(button->isEnabled());
+    const std::string reason = button->toolTip().toStdString();
+    EXPECT_NE(reason.find("12000"), std::string::npos) << reason;
+    EXPECT_EQ(page.StatusText().toStdString(), reason) << "said under the progress bar";
+    EXPECT_EQ(Find<QLabel>(&page, 1022)->toolTip().toStdString(), reason) << "on the size line";
+    // Nine small logos: RAM holds eight; the count line says so.
+    session.SelectedLogos.RemoveAll();
+    Pick({10, 10, 10, 10, 10, 10, 10, 10, 10});
+    session.SelectedCount = 9;
+    session.SelectedBytes = 90;
+    page.OnMemory(kRamMemory);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(Find<QLabel>(&page, 1023)->toolTip().isEmpty()) << "on the count line";
+    EXPECT_TRUE(Find<QLabel>(&page, 1022)->toolTip().isEmpty());
+    page.OnMemory(kFlashMemory);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().isEmpty());
+    EXPECT_EQ(page.StatusText(), "下载进程");
+}
+
 TEST_F(PageListsTest, DownloadTimeEstimateForASerialLink) {
     // 576 x 200 to FLASH: 14407 bytes of 10 bits, and each one-byte write.
     session.SelectedLogos.Append(0, "wide.bmp", "/w", "/w", 14400, 576, 200, 0);
