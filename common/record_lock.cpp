@@ -1,17 +1,45 @@
 #include "common/record_lock.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "common/atomic_file.h"
+#include "common/cache_folder.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/reason_text.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
 
 namespace stampa {
 
+std::string CacheFolderOf(const std::string& folder) {
+    return Utf8Of(Utf8Path(folder) / kCacheFolderName);
+}
+
+// In the cache folder's "locks", so no lock file stays beside the records.
 std::string RecordLockFileName(const std::string& recordPath) {
-    return recordPath + ".lock";
+    const std::filesystem::path record = Utf8Path(recordPath);
+    return Utf8Of(Utf8Path(CacheFolderOf(Utf8Of(record.parent_path()))) / "locks" /
+                  Utf8Path(Utf8FileName(recordPath) + ".lock"));
+}
+
+std::string ReadyRecordLockFile(const std::string& recordPath) {
+    const std::string lock = RecordLockFileName(recordPath);
+    // Made only inside an existing working folder; one that cannot be made
+    // fails the open, with its reason.
+    const std::filesystem::path locks = Utf8Path(lock).parent_path();
+    std::error_code ignored;
+    std::filesystem::create_directory(locks.parent_path(), ignored);
+    std::filesystem::create_directory(locks, ignored);
+    return lock;
+}
+
+void RemoveOldRecordLock(const std::string& recordPath) {
+    std::error_code ignored;
+    const std::filesystem::path old = Utf8Path(recordPath + ".lock");
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(old, ignored)))
+        std::filesystem::remove(old, ignored);
 }
 
 std::string RecordLock::Reason() const {

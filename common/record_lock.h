@@ -3,9 +3,11 @@
 // threads of one, working in the same folder never write a record from a
 // copy the other has changed meanwhile.
 //
-// The lock is the file "RECORD.lock" beside the record, locked with flock
+// The lock is the file "RECORD.lock" in the cache folder's "locks" beside the
+// record (out of the operator's way), locked with flock
 // (Linux) or LockFileEx (Windows); the system frees it when its holder dies,
-// so a killed process never leaves a record locked. The lock file itself stays.
+// so a killed process never leaves a record locked. The lock file itself stays
+// there.
 #pragma once
 
 #include <chrono>
@@ -43,7 +45,13 @@ class RecordLock {
     std::chrono::milliseconds wait_;
 };
 
+// The lock file of the record `recordPath`: in the cache folder beside it
+// ("picture-cache/locks/RECORD.lock"); Ready also makes its folder.
 std::string RecordLockFileName(const std::string& recordPath);
+std::string ReadyRecordLockFile(const std::string& recordPath);
+// The lock file earlier versions kept beside the record, gone once the record
+// is locked the new way.
+void RemoveOldRecordLock(const std::string& recordPath);
 
 // A record written, or why not in the operator's words.
 struct RecordWrite {

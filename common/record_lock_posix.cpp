@@ -13,7 +13,7 @@ RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds 
     : wait_(wait) {
     // A lock file planted as a link is not followed: it could make Stampa
     // create or open a file anywhere the operator may write.
-    const int fd = ::open(RecordLockFileName(recordPath).c_str(),
+    const int fd = ::open(ReadyRecordLockFile(recordPath).c_str(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         error_ = errno;
@@ -30,6 +30,7 @@ RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds 
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    RemoveOldRecordLock(recordPath);
 }
 
 RecordLock::~RecordLock() {

@@ -12,7 +12,7 @@ namespace stampa {
 RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds wait)
     : wait_(wait) {
     const HANDLE file = CreateFileW(
-        WideFromUtf8(RecordLockFileName(recordPath)).c_str(), GENERIC_READ | GENERIC_WRITE,
+        WideFromUtf8(ReadyRecordLockFile(recordPath)).c_str(), GENERIC_READ | GENERIC_WRITE,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -32,8 +32,10 @@ RecordLock::RecordLock(const std::string& recordPath, std::chrono::milliseconds 
     for (;;) {
         OVERLAPPED at{};
         if ((held_ = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                                &at) != 0))
+                                &at) != 0)) {
+            RemoveOldRecordLock(recordPath);
             return;
+        }
         if (const DWORD error = GetLastError(); error != ERROR_LOCK_VIOLATION) {
             error_ = ErrnoOfWin32Error(error);
             return;

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include "common/cache_folder.h"
 
 #include "common/atomic_file.h"
+#include "common/cache_folder.h"
 #include "common/utf8_path.h"
 
 #define XXH_INLINE_ALL
@@ -65,7 +67,7 @@ ImportOutcome CopyIntoCache(const std::string& path, const std::string& cacheDir
 }
 
 std::string PictureCacheFolder(const std::string& startDirectory) {
-    return Utf8Of(Utf8Path(startDirectory) / "picture-cache");
+    return CacheFolderOf(startDirectory);
 }
 
 ImportOutcome ImportPicture(const std::string& path, const std::string& cacheDir,

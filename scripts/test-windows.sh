@@ -227,7 +227,8 @@ done
 folders_after=$(find "$work" \( -path "$WINEPREFIX" -o -path "$HOME" \) -prune -o -type d -print | sort)
 made=$(comm -13 <(echo "$folders_before") <(echo "$folders_after") |
     grep -v -x -F -e "$pictures_cn" -e "$win_dir" -e "$lin_dir" -e "$win_dir/picture-cache" \
-        -e "$lin_dir/picture-cache" || true)
+        -e "$lin_dir/picture-cache" -e "$win_dir/picture-cache/locks" \
+        -e "$lin_dir/picture-cache/locks" || true)
 [ -z "$made" ] || fail "folders made where none belong: $made"
 win_dir=$work/win
 lin_dir=$work/lin
@@ -269,7 +270,8 @@ settled "$work/tcp.bin" $((start + 1))
 [ -f "$unzipped/RP-820" ] || fail "no FLASH list in the zip's folder"
 folders_after=$(find "$work" \( -path "$WINEPREFIX" -o -path "$HOME" \) -prune -o -type d -print | sort)
 made=$(comm -13 <(echo "$folders_before") <(echo "$folders_after"))
-[ "$made" = "$unzipped/picture-cache" ] || fail "the zip's stampa-cli.exe made folders: $made"
+[ "$made" = "$(printf '%s\n' "$unzipped/picture-cache" "$unzipped/picture-cache/locks")" ] ||
+    fail "the zip's stampa-cli.exe made folders: $made"
 step "the zip: unpacked into a Chinese folder, its stampa-cli.exe converts and downloads from there"
 
 # 6. The installer, into a fresh prefix, and the program from where it went.

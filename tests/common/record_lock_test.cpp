@@ -36,6 +36,13 @@ TEST(RecordLockTest, OneHolderAtATimeAndABoundedWait) {
     const RecordLock nowhere(dir.File("no-such-folder/RP-820"));
     EXPECT_FALSE(nowhere.Held());
     EXPECT_EQ(nowhere.Reason(), "No such file or directory");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder"))) << "no folder made for it";
+    // The lock file is kept out of the operator's way; one an earlier version
+    // left beside the record goes once the record is locked.
+    test::WriteFileBytes(record + ".lock", {});
+    EXPECT_TRUE(RecordLock(record).Held());
+    EXPECT_FALSE(std::filesystem::exists(record + ".lock"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("picture-cache/locks/RP-820.nv.sent.lock")));
     SetLanguage(before);
 }
 
@@ -44,8 +51,9 @@ TEST(RecordLockTest, OneHolderAtATimeAndABoundedWait) {
 TEST(RecordLockTest, ALockFilePlantedAsALinkIsNotFollowed) {
     test::TempDir dir;
     const std::filesystem::path outside = dir.Path() / "outside.txt";
-    std::filesystem::create_directory(dir.Path() / "work");
-    std::filesystem::create_symlink(outside, dir.Path() / "work" / "RP-820.lock");
+    std::filesystem::create_directories(dir.Path() / "work" / "picture-cache" / "locks");
+    std::filesystem::create_symlink(
+        outside, dir.Path() / "work" / "picture-cache" / "locks" / "RP-820.lock");
     const RecordLock lock((dir.Path() / "work" / "RP-820").string());
     EXPECT_FALSE(lock.Held());
     EXPECT_FALSE(std::filesystem::exists(outside));

@@ -24,9 +24,9 @@ std::set<std::string> NamesUnder(const std::filesystem::path& root) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string name = Utf8Of(entry.path().lexically_relative(root));
-        names.insert(name.rfind("picture-cache", 0) == 0 && name != "picture-cache"
-                         ? "picture-cache/*"
-                         : name);
+        const bool cached = name.rfind("picture-cache", 0) == 0 && name != "picture-cache" &&
+                            name.rfind("picture-cache/locks", 0) != 0;
+        names.insert(cached ? "picture-cache/*" : name);
     }
     return names;
 }
@@ -57,13 +57,16 @@ TEST(Utf8PathTest, EveryFileOperationUsesTheNameItIsGiven) {
          {"欢迎 光临.bmp"}},
         {"locked",
          [&] { return RecordLock(folder + "/型号.nv").Held(); },
-         {"欢迎 光临.bmp", "型号.nv.lock"}},
+         {"欢迎 光临.bmp", "picture-cache", "picture-cache/locks",
+          "picture-cache/locks/型号.nv.lock"}},
         {"brought into the cache",
          [&] { return CopyIntoCache(picture, cache).Ok(); },
-         {"欢迎 光临.bmp", "型号.nv.lock", "picture-cache", "picture-cache/*"}},
+         {"欢迎 光临.bmp", "picture-cache", "picture-cache/locks",
+          "picture-cache/locks/型号.nv.lock", "picture-cache/*"}},
         {"removed",
          [&] { return RemoveUtf8File(picture); },
-         {"型号.nv.lock", "picture-cache", "picture-cache/*"}},
+         {"picture-cache", "picture-cache/locks", "picture-cache/locks/型号.nv.lock",
+          "picture-cache/*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
