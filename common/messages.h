@@ -286,6 +286,8 @@
     X(kAutoLogoUnchanged, "自动logo已是此设置，未写入", "The automatic logos are set so already: nothing written") \
     X(kAutoLogoSetFormat, "已设置自动logo（%d 次NV写入）", "Automatic logos set (%d NV writes)") \
     X(kAutoLogoNotTaken, "打印机没有采用自动logo的设置（当前: 顶部 %s；底部 %s）", "The printer did not take the automatic logo setting (now: top %s; bottom %s)") \
+    X(kAutoLogoKeyReplaced, "NV图形 %s 是每张小票%s的logo，将被替换", "NV graphic %s is the logo at the %s of every receipt: it will be replaced") \
+    X(kAutoLogoKeyDeleted, "NV图形 %s 是每张小票%s的logo：先取消该自动logo，再删除", "NV graphic %s is the logo at the %s of every receipt: that automatic logo is cancelled, then the graphic deleted") \
     X(kAutoLogoCancelledFormat, "已先取消%s自动logo（NV图形 %s）", "Cancelled the %s automatic logo first (NV graphic %s)") \
     X(kAutoLogoRecordNotSaved, "自动logo的记录无法保存：%s：%s", "The record of the automatic logos cannot be saved: %s: %s") \
     /* Why a link failed (stampa-cli's line after the system's message). */ \

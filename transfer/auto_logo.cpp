@@ -298,6 +298,25 @@ std::string AutoLogoCancelNotice(const AutoLogoView& view,
     return notice;
 }
 
+std::string AutoLogoKeyWarnings(const AutoLogoView& view, const std::vector<std::string>& replaced,
+                                const std::vector<std::string>& deleted, bool all) {
+    const auto among = [](const std::vector<std::string>& keys, const std::string& key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    std::string lines;
+    for (const AutoLogoPlace place : {AutoLogoPlace::Top, AutoLogoPlace::Bottom}) {
+        const auto& held = place == AutoLogoPlace::Top ? view.known.top : view.known.bottom;
+        if (!held || !held->set)
+            continue;
+        const char* format = all || among(deleted, held->key) ? msg::kAutoLogoKeyDeleted
+                             : among(replaced, held->key)     ? msg::kAutoLogoKeyReplaced
+                                                              : nullptr;
+        if (format != nullptr)
+            lines += FormatText(format, held->key.c_str(), PlaceName(place)) + "\n";
+    }
+    return lines;
+}
+
 std::string AutoLogoText(const std::optional<AutoLogoSetting>& setting, bool confirmed) {
     std::string text;
     if (!setting)

@@ -83,6 +83,13 @@ void RecordAutoLogoCancels(Session& session, const std::vector<AutoLogoPlace>& p
 std::string AutoLogoCancelNotice(const AutoLogoView& view,
                                  const std::vector<AutoLogoPlace>& places);
 
+// What the question before a change to NV graphics says of the automatic
+// logos it touches, a line each: a key of `replaced` that is the top or bottom
+// logo will be replaced; one of `deleted` (every key for `all`) cancelled and
+// deleted. Empty when the change touches none.
+std::string AutoLogoKeyWarnings(const AutoLogoView& view, const std::vector<std::string>& replaced,
+                                const std::vector<std::string>& deleted, bool all);
+
 // "01 居中", "无", "未知", with "（未确认）" where the printer did not tell.
 std::string AutoLogoText(const std::optional<AutoLogoSetting>& setting, bool confirmed);
 

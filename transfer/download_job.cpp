@@ -377,11 +377,13 @@ std::string DownloadQuestion(const DownloadPlan& plan) {
     if (!plan.nv)
         return Localize(Describe(plan.memory).texts.downloadQuestion);
     const NvPlan& nv = *plan.nv;
-    // Where the printer told what it holds, the question says what changes.
-    return nv.printerKnown
-               ? FormatText(CountedText(msg::kAskDownloadNvPlan, nv.NvWrites()), nv.NvWrites(),
-                            nv.Defined(), nv.Deleted(), nv.Unchanged())
-               : FormatText(CountedText(msg::kAskDownloadNvWrites, nv.NvWrites()), nv.NvWrites());
+    // Where the printer told what it holds, the question says what changes;
+    // an automatic logo it touches first of all.
+    return nv.autoLogoWarnings +
+           (nv.printerKnown
+                ? FormatText(CountedText(msg::kAskDownloadNvPlan, nv.NvWrites()), nv.NvWrites(),
+                             nv.Defined(), nv.Deleted(), nv.Unchanged())
+                : FormatText(CountedText(msg::kAskDownloadNvWrites, nv.NvWrites()), nv.NvWrites()));
 }
 
 namespace {

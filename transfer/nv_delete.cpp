@@ -87,20 +87,22 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
         ShowInformation(session, msg::kSelectRowsToDelete);
         return false;
     }
-    // The question names what goes, as the printer cannot give it back.
-    const std::string named = JoinedKeys(keys);
-    if (!AskOkCancel(session,
-                     all ? Localize(msg::kAskDeleteAllNv)
-                         : FormatText(CountedText(msg::kAskDeleteNvFormat, std::ssize(keys)),
-                                      named.c_str()))) {
-        return false;
-    }
     // An automatic logo set on a key that goes is cancelled first: the printer
-    // would otherwise keep a setting naming a graphic it no longer holds.
+    // would otherwise keep a setting naming a graphic it no longer holds. The
+    // question says so before anything goes.
     const AutoLogoView autoLogos = LearnAutoLogosBeforeDeletes(session);
     if (AutoLogoAskingFailed(session, autoLogos))
         return false;  // nothing deleted: a setting on a key that goes may be unknown
     const std::vector<AutoLogoPlace> cancels = AutoLogosOnKeys(autoLogos, keys, all);
+    // The question names what goes, as the printer cannot give it back.
+    const std::string named = JoinedKeys(keys);
+    if (!AskOkCancel(session,
+                     AutoLogoKeyWarnings(autoLogos, {}, keys, all) +
+                         (all ? Localize(msg::kAskDeleteAllNv)
+                              : FormatText(CountedText(msg::kAskDeleteNvFormat, std::ssize(keys)),
+                                           named.c_str())))) {
+        return false;
+    }
     const PortHandleValue handle = session.PortHandle;
     return SendInSpoolerDocument(handle, session.PrintDocInfo, [&] {
         const bool ok = SendAutoLogoCancels(handle, cancels) && SendDeletes(handle, all, keys);

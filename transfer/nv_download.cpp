@@ -110,11 +110,20 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     }
     NvPlan plan = PlanNvDownload(in);
     plan.printerNotUnderstood = garbled;
-    if (!garbled && (plan.replaceAll || !plan.dropped.empty())) {
+    // A key redefined in place keeps its automatic logo, which then prints
+    // the new graphic on every receipt: the question says so.
+    std::vector<std::string> replaced;
+    for (const NvPlannedLogo& logo : plan.logos) {
+        if (logo.action == NvAction::DeleteThenDefine)
+            replaced.push_back(NvKeyOf(logo.number));
+    }
+    if (!garbled && (plan.replaceAll || !plan.dropped.empty() || !replaced.empty())) {
         const AutoLogoView autoLogos = LearnAutoLogosBeforeDeletes(session);
         plan.printerNotUnderstood = autoLogos.asked == QueryResult::Garbled;
         plan.autoLogoCancels = AutoLogosOnKeys(autoLogos, plan.dropped, plan.replaceAll);
         plan.autoLogoNotice = AutoLogoCancelNotice(autoLogos, plan.autoLogoCancels);
+        plan.autoLogoWarnings =
+            AutoLogoKeyWarnings(autoLogos, replaced, plan.dropped, plan.replaceAll);
     }
     return plan;
 }

@@ -86,6 +86,9 @@ struct NvPlan {
     // delete (each an NV write), and the notice that says so.
     std::vector<AutoLogoPlace> autoLogoCancels;
     std::string autoLogoNotice;
+    // What the question says first of the automatic logos the plan touches
+    // (a key replaced or deleted), a line each.
+    std::string autoLogoWarnings;
 
     int Defined() const;
     int Unchanged() const;

@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -320,6 +320,20 @@ TEST_F(WholePath, AutomaticLogosSetFromThePrintPageAppearOnTheReceipts) {
     sheet.Tabs()->setCurrentIndex(2);
     for (int i = 0; i < 2; ++i)
         Find<QPushButton>(sheet.PreviewPage(), 1095)->click();
+    // Deleting the top logo's key says so in the question, before anything goes.
+    sheet.Tabs()->setCurrentIndex(4);
+    print.List()->clearSelection();
+    print.List()->topLevelItem(0)->setSelected(true);
+    const std::size_t before = op.Shown().size();
+    op.AnswerNext(Answer::Cancel);
+    Find<QPushButton>(&print, 1066)->click();
+    const auto shown = op.Shown();
+    ASSERT_EQ(shown.size(), before + 1) << "only the question, nothing done";
+    EXPECT_EQ(shown.back().kind, MessageKind::Question);
+    EXPECT_EQ(
+        shown.back().text.rfind("NV图形 01 是每张小票顶部的logo：先取消该自动logo，再删除\n", 0),
+        0u)
+        << shown.back().text;
     app.ShutDown();
     ASSERT_TRUE(test::VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0002.png")));
     const QImage second(QString::fromStdString(dir.File("out/receipt-0002.png")));

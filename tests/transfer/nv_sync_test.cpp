@@ -16,6 +16,7 @@
 #include "support/job_pages.h"
 #include "support/logo_files.h"
 #include "support/recording_operator.h"
+#include "transfer/auto_logo.h"
 #include "transfer/download_job.h"
 #include "transfer/session.h"
 #include "vprinter/printer.h"
@@ -302,6 +303,27 @@ TEST(AutoLogoRecordFile, SettingsPerLinkAndDamagedLinesLeftOut) {
                               AutoLogoSetting{true, "A2", LogoAlign::Right, 0}, true}));
     EXPECT_EQ(read.Find("LPT1"), KnownAutoLogos{}) << "every LPT1 line is damaged";
     EXPECT_EQ(read.Find("USB"), (KnownAutoLogos{AutoLogoSetting{}, std::nullopt, std::nullopt}));
+}
+
+// What the question before an NV change says of the automatic logos it touches.
+TEST(AutoLogoKeyWarnings, AKeyReplacedOrDeletedIsNamedWithItsPlace) {
+    AutoLogoView view;
+    view.known = {AutoLogoSetting{true, "01", LogoAlign::Center, 0},
+                  AutoLogoSetting{true, "02", LogoAlign::Right, 0}, false};
+    const std::string top = "NV图形 01 是每张小票顶部的logo：先取消该自动logo，再删除\n";
+    const std::string bottom = "NV图形 02 是每张小票底部的logo，将被替换\n";
+    const struct {
+        std::vector<std::string> replaced, deleted;
+        bool all;
+        std::string said;
+    } cases[] = {
+        {{"02"}, {"01"}, false, top + bottom},
+        {{"03"}, {"04"}, false, ""},
+        {{}, {}, true, top + "NV图形 02 是每张小票底部的logo：先取消该自动logo，再删除\n"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AutoLogoKeyWarnings(view, c.replaced, c.deleted, c.all), c.said);
+    view.known.bottom = AutoLogoSetting{};  // none set there
+    EXPECT_EQ(AutoLogoKeyWarnings(view, {"02"}, {}, false), "");
 }
 
 }  // namespace
