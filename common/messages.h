@@ -42,7 +42,9 @@
     X(kFileNotRegular, "%s 不是普通文件，不予读取", "%s is not a regular file; it is not read") \
     X(kFileTooLarge, "%s 大于 %llu MiB，不予读取", "%s is larger than %llu MiB; it is not read") \
     X(kRefusedModelNamesInConfig, "Stampa.ini 中的型号名称无效（名称不能是路径，最多64字节），已跳过：%s", "Stampa.ini names models whose names are not valid (a name is no path; at most 64 bytes); they are left out: %s") \
-    X(kUnknownProfilesInConfig, "Stampa.ini 中的打印机配置文件未知：%s。这些型号的纸宽不作检查。", "Stampa.ini names printer profiles that are not known: %s. The paper width of these models is not checked.") \
+    X(kUnknownProfilesInConfig, "Stampa.ini 中的打印机配置文件未知：%s。", "Stampa.ini names printer profiles that are not known: %s.") \
+    X(kUnknownProfileWidthUsed, "%s：按纸宽 %d 点检查", "%s: checked against a paper of %d dots") \
+    X(kUnknownProfileNoWidth, "%s：纸宽未知，不作检查", "%s: paper width not known, not checked") \
     X(kDriverPortName, "Driver", SAME) \
     X(kUsbDeviceFormat, "QZUSB-%d", SAME) \
     /* The logo store: picking and showing BMP files. */ \
@@ -255,6 +257,8 @@
     X(kSerialProbeFoundFormat, "找到打印机：%d 波特，%s（按确定连接）", "Printer found: %d baud, %s (press OK to connect)") \
     X(kFindPrintersButton, "查找…", "Find…") \
     X(kFindPrintersTitle, "查找网络打印机", "Find network printers") \
+    X(kFindRangeHintOwn, "范围是本机所在的网络；多个范围用逗号分隔，如 192.168.1.0/24, 10.0.0.1-10.0.0.50", "The range is this computer's own network; separate several with commas, e.g. 192.168.1.0/24, 10.0.0.1-10.0.0.50") \
+    X(kFindRangeHintUsual, "本机不在局域网中：范围是商店路由器常用的网络；多个范围用逗号分隔，如 10.0.0.1-10.0.0.50", "This computer is on no local network: the range is what shop routers usually use; separate several with commas, e.g. 10.0.0.1-10.0.0.50") \
     X(kFindRangeLabel, "地址范围:", "Addresses:") \
     X(kFindStart, "查找", "Search") \
     X(kFindCancel, "取消", "Cancel") \

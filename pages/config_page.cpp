@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -197,7 +198,8 @@ void CConfigPage::Initialize() {
     models_->blockSignals(false);
     modelText_ = configuration_.DefaultModel();
     ShowPaperWidth();
-    WarnOfUnknownProfiles();
+    // Said once the sheet is on the screen, over it, not before it at the screen's corner.
+    QTimer::singleShot(0, this, [this] { WarnOfUnknownProfiles(); });
     networkHost_->setText(QString::fromStdString(configuration_.networkHost));
     networkPort_->setText(QString::number(configuration_.networkPort));
     usbButton_->setEnabled(!UsbProbeDevices().empty());
@@ -340,9 +342,20 @@ void CConfigPage::WarnOfUnknownProfiles() const {
     if (!configuration_.refusedNames.empty())
         ShowExclamation(FormatText(msg::kRefusedModelNamesInConfig,
                                    Joined(configuration_.refusedNames).c_str()));
-    const std::string models = Joined(ModelsWithUnknownProfiles(ProgramProfiles(), configuration_));
-    if (!models.empty())
-        ShowExclamation(FormatText(msg::kUnknownProfilesInConfig, models.c_str()));
+    const std::vector<std::string> unknown =
+        ModelsWithUnknownProfiles(ProgramProfiles(), configuration_);
+    if (unknown.empty())
+        return;
+    // Each model's width as the page shows it (Stampa.ini's Width=, where given).
+    std::string text = FormatText(msg::kUnknownProfilesInConfig, Joined(unknown).c_str());
+    for (const std::string& named : unknown) {
+        const std::string model = named.substr(0, named.rfind(": "));
+        const ModelPaper paper = PaperOfModel(ProgramProfiles(), configuration_, model);
+        text += "\n" + (paper.dots
+                            ? FormatText(msg::kUnknownProfileWidthUsed, model.c_str(), *paper.dots)
+                            : FormatText(msg::kUnknownProfileNoWidth, model.c_str()));
+    }
+    ShowExclamation(text);
 }
 
 void CConfigPage::ShowPaperWidth() {

@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/operator.h"
 #include "common/text_format.h"
+#include "link/network/local_networks.h"
 #include "link/network/network_link.h"
 #include "pages/dialog_units.h"
 #include "pages/page_controls.h"
@@ -29,11 +30,17 @@ CPrinterSearchDialog::CPrinterSearchDialog(const std::vector<std::string>& range
     const DialogUnits u(font());
     setMinimumSize(u.ToPixels(300, 190));
     Static(this, u, 0, UiText(msg::kFindRangeLabel), 7, 9, 40, 8);
+    // The machine's own networks, else those shop routers usually use; the
+    // line under the results says which, and how to give others.
+    const bool own = !ranges.empty();
     QStringList joined;
-    for (const std::string& r : ranges)
+    for (const std::string& r : own ? ranges : UsualShopNetworks())
         joined << QString::fromStdString(r);
     range_ = new QLineEdit(joined.join(QStringLiteral(", ")), this);
     Place(range_, u, 1120, 48, 7, 150, 12);
+    const QString hint = UiText(own ? msg::kFindRangeHintOwn : msg::kFindRangeHintUsual);
+    range_->setToolTip(hint);
+    range_->setPlaceholderText(QStringLiteral("192.168.1.0/24, 10.0.0.1-10.0.0.50"));
     Static(this, u, 0, UiText(msg::kNetworkPort), 204, 9, 24, 8);
     port_ = new QLineEdit(QString::number(port), this);
     Place(port_, u, 1121, 230, 7, 30, 12);
@@ -52,7 +59,8 @@ CPrinterSearchDialog::CPrinterSearchDialog(const std::vector<std::string>& range
     table_->setHeaderLabels({UiText(msg::kFindColumnAddress), UiText(msg::kFindColumnMaker),
                              UiText(msg::kFindColumnModel), UiText(msg::kFindColumnProfile),
                              UiText(msg::kFindColumnState)});
-    summary_ = Static(this, u, 1126, {}, 7, 164, 200, 8);
+    summary_ = Static(this, u, 1126, hint, 7, 161, 200, 16);
+    summary_->setWordWrap(true);
     use_ = new QPushButton(UiText(msg::kFindUse), this);
     Place(use_, u, 1127, 210, 170, 40, 14);
     use_->setEnabled(false);
@@ -138,8 +146,8 @@ void CPrinterSearchDialog::ShowFound() {
     }
     if (!found_.empty())
         table_->setCurrentItem(table_->topLevelItem(0));
-    summary_->setText(QString::fromStdString(FormatText(
-        msg::kFindFoundFormat, static_cast<int>(found_.size()), addresses_)));
+    summary_->setText(QString::fromStdString(
+        FormatText(msg::kFindFoundFormat, static_cast<int>(found_.size()), addresses_)));
     progress_->setValue(progress_->maximum());
     search_->setEnabled(true);
     cancel_->setEnabled(false);
@@ -152,14 +160,16 @@ QString CPrinterSearchDialog::SummaryText() const {
 
 const FoundPrinter* CPrinterSearchDialog::Chosen() const {
     const int row = table_->indexOfTopLevelItem(table_->currentItem());
-    return row >= 0 && row < static_cast<int>(found_.size()) && finished_ ? &found_[static_cast<std::size_t>(row)]
-                                                                          : nullptr;
+    return row >= 0 && row < static_cast<int>(found_.size()) && finished_
+               ? &found_[static_cast<std::size_t>(row)]
+               : nullptr;
 }
 
 std::string CPrinterSearchDialog::ChosenProfile() const {
     const int row = table_->indexOfTopLevelItem(table_->currentItem());
-    return row >= 0 && row < static_cast<int>(profiles_.size()) ? profiles_[static_cast<std::size_t>(row)]
-                                                                : std::string();
+    return row >= 0 && row < static_cast<int>(profiles_.size())
+               ? profiles_[static_cast<std::size_t>(row)]
+               : std::string();
 }
 
 }  // namespace stampa

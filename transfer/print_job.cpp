@@ -61,6 +61,9 @@ bool SendLabel(PortHandleValue handle, const std::string& name) {
 bool PrintOne(PortHandleValue handle, const IPrintPage& page, const StoredLogo& logo,
               const MemoryDescriptor& d) {
     const int mode = page.ScalingMode();
+    // The alignment first, so every logo's label stands where its logo does.
+    if (page.Align() != LogoAlign::Left && SendJustification(handle, page.Align()) == 0)
+        return false;
     if (page.PrintLabel()) {
         // A key of another tool's that is not a number is shown as it is.
         logo.number >= 0 ? SendLogoLabel(handle, logo.number) : SendLabel(handle, logo.key);
@@ -68,8 +71,6 @@ bool PrintOne(PortHandleValue handle, const IPrintPage& page, const StoredLogo& 
             return false;
         }
     }
-    if (page.Align() != LogoAlign::Left && SendJustification(handle, page.Align()) == 0)
-        return false;
     SendVerticalOffset(handle, PrintedHeight(static_cast<int>(logo.entry.height), mode));
     d.sendPrint(handle, mode, logo.number, logo.key);
     return SendLineFeed(handle) != 0;

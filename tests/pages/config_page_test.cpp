@@ -134,14 +134,18 @@ TEST_F(ConfigPageTest, ModelsFromTheFileWithTheDefaultSelected) {
 
 TEST_F(ConfigPageTest, AnUnknownProfileInTheConfigurationFileIsNamed) {
     std::ofstream(dir.File("Stampa.ini"))
-        << "[Common]\nNumber=2\n[Pos1]\nName=RP-820\nProfile=TM-T88V\n"
-           "[Pos2]\nName=RP-900\nProfile=TM-T88X\n";
+        << "[Common]\nNumber=3\n[Pos1]\nName=RP-820\nProfile=TM-T88V\n"
+           "[Pos2]\nName=RP-900\nProfile=TM-T88X\n[Pos3]\nName=RP-850\nProfile=RP-82O\n"
+           "Width=576\n";
     page.Initialize();
-    EXPECT_EQ(
-        op.Shown(),
-        (std::vector<test::ShownMessage>{{MessageKind::Exclamation,
-                                          "Stampa.ini 中的打印机配置文件未知：RP-900: TM-T88X。"
-                                          "这些型号的纸宽不作检查。"}}));
+    EXPECT_TRUE(op.Shown().empty()) << "said once the sheet is shown";
+    QCoreApplication::processEvents();
+    // Each model's width as the page shows it.
+    EXPECT_EQ(op.Shown(),
+              (std::vector<test::ShownMessage>{
+                  {MessageKind::Exclamation,
+                   "Stampa.ini 中的打印机配置文件未知：RP-900: TM-T88X、RP-850: RP-82O。\n"
+                   "RP-900：纸宽未知，不作检查\nRP-850：按纸宽 576 点检查"}}));
 }
 
 TEST_F(ConfigPageTest, UsbListShowsThePresentDevicesAndOkOpensTheChosenOne) {
@@ -537,6 +541,11 @@ TEST_F(ConfigPageTest, FindFillsTheAddressPortAndModelOfAPrinterFound) {
     EXPECT_EQ(Find<QLineEdit>(&page, 1092)->text(), QString::number(port));
     EXPECT_EQ(Find<QComboBox>(&page, 1003)->currentText(), "Counter");
     EXPECT_TRUE(Find<QRadioButton>(&page, 1090)->isChecked());
+    // On no network of its own, the search offers the usual shop networks and says so.
+    CPrinterSearchDialog offline({}, 9100);
+    EXPECT_EQ(Find<QLineEdit>(&offline, 1120)->text(), "192.168.0.0/24, 192.168.1.0/24");
+    EXPECT_TRUE(offline.SummaryText().startsWith("本机不在局域网中"))
+        << offline.SummaryText().toStdString();
 }
 
 }  // namespace

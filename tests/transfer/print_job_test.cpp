@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/messages.h"
 #include "link/link_state.h"
 #include "logos/logo_store.h"
@@ -87,6 +89,17 @@ TEST_F(PrintJobTest, AlignedLogosStandInTheirPlaceAndLeftComesBack) {
                        {0x1B, 0x61, 0},
                        {0x0C}}));
     }
+    // Under labels: each label stands where its logo does, the first one too.
+    page.label = true;
+    page.align = LogoAlign::Center;
+    const auto before = static_cast<std::ptrdiff_t>(link->Stream().size());
+    PrintLogos(session, page);
+    const Bytes all = link->Stream();
+    const Bytes stream(all.begin() + before, all.end());
+    const Bytes centre{0x1B, 0x61, 1, '='};
+    EXPECT_EQ(std::search(stream.begin(), stream.end(), centre.begin(), centre.end()),
+              stream.begin() + 1)
+        << "ESC a 1 right after CAN, before the first label";
 }
 
 TEST_F(PrintJobTest, PrintedHeightFollowsTheScale) {
