@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 #include "common/messages.h"
@@ -25,7 +26,8 @@ void KeepTitleWhole(QMessageBox& box) {
 
 }  // namespace
 
-Answer QtOperator::ShowHere(MessageKind kind, const std::string& text, const std::string& detail) {
+Answer QtOperator::ShowHere(MessageKind kind, const std::string& text, const std::string& detail,
+                            const std::string& fit) {
     QMessageBox box(parent_);
     box.setWindowTitle(UiText(msg::kMessageBoxCaption));
     box.setText(QString::fromStdString(text));
@@ -50,23 +52,37 @@ Answer QtOperator::ShowHere(MessageKind kind, const std::string& text, const std
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    QPushButton* fitButton =
+        fit.empty() ? nullptr : box.addButton(QString::fromStdString(fit), QMessageBox::AcceptRole);
     KeepTitleWhole(box);
-    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    const int pressed = box.exec();
+    if (fitButton != nullptr && box.clickedButton() == fitButton)
+        return Answer::Fit;
+    return pressed == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 Answer QtOperator::Show(MessageKind kind, const std::string& text) {
     return ShowDetailed(kind, text, {});
 }
 
-Answer QtOperator::ShowDetailed(MessageKind kind, const std::string& text,
-                                const std::string& detail) {
-    if (QThread::currentThread() == qApp->thread()) {
-        return ShowHere(kind, text, detail);
-    }
+template <typename Ask>
+Answer QtOperator::OnUiThread(Ask ask) {
+    if (QThread::currentThread() == qApp->thread())
+        return ask();
     Answer answer = Answer::Cancel;
     QMetaObject::invokeMethod(
-        qApp, [&] { answer = ShowHere(kind, text, detail); }, Qt::BlockingQueuedConnection);
+        qApp, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
     return answer;
+}
+
+Answer QtOperator::ShowDetailed(MessageKind kind, const std::string& text,
+                                const std::string& detail) {
+    return OnUiThread([&] { return ShowHere(kind, text, detail); });
+}
+
+Answer QtOperator::AskAfterWarningOrFit(const std::string& warning, const std::string& question,
+                                        const std::string& fit) {
+    return OnUiThread([&] { return ShowHere(MessageKind::Question, warning + question, {}, fit); });
 }
 
 }  // namespace stampa

@@ -17,9 +17,16 @@ class QtOperator final : public IOperator {
     // The detail as the box's informative text, under the message.
     Answer ShowDetailed(MessageKind kind, const std::string& text,
                         const std::string& detail) override;
+    // OK, a button `fit` and Cancel.
+    Answer AskAfterWarningOrFit(const std::string& warning, const std::string& question,
+                                const std::string& fit) override;
 
   private:
-    Answer ShowHere(MessageKind kind, const std::string& text, const std::string& detail);
+    Answer ShowHere(MessageKind kind, const std::string& text, const std::string& detail,
+                    const std::string& fit = {});
+    // On the user-interface thread, the worker waiting for the answer.
+    template <typename Ask>
+    Answer OnUiThread(Ask ask);
     QWidget* parent_;
 };
 

@@ -166,6 +166,7 @@
     X(kNoNvGraphicsOnModel, "此打印机型号不支持NV图形（GS ( L）", "This printer model has no NV graphics (GS ( L)") \
     X(kPaperWidthFormat, "纸宽 %d 点", "Paper %d dots") \
     X(kPaperWidthUnknown, "纸宽未知", "Paper width unknown") \
+    X(kCannotFitLogo, "无法将 %s 缩到纸宽：图片无法读取或缩放后无法保存", "Cannot fit %s to the paper: the picture cannot be read, or the fitted one cannot be saved") \
     X(kFitPaperWidth, "适合纸宽", "Fit the paper width") \
     X(kFullViewTitle, "%s (%d x %d)", SAME) \
     X(kNoPrintQueueFound, "没有找到打印队列。", "No print queue found.") \

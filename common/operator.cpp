@@ -92,6 +92,11 @@ bool AskOkCancelAfterWarning(const OperatorChannel& channel, const std::string& 
                              const std::string& question) {
     return OperatorOf(channel).AskAfterWarning(Localize(warning), Localize(question)) == Answer::Ok;
 }
+Answer AskAfterWarningOrFit(const OperatorChannel& channel, const std::string& warning,
+                            const std::string& question, const std::string& fit) {
+    return OperatorOf(channel).AskAfterWarningOrFit(Localize(warning), Localize(question),
+                                                    Localize(fit));
+}
 void ReportOutcome(const OperatorChannel& channel, const std::string& text) {
     if (channel.Outcome)
         channel.Outcome(Localize(text));

@@ -24,7 +24,8 @@ enum class MessageKind {
     Question,     // a confirmation (OK and Cancel)
 };
 
-enum class Answer { Ok, Cancel };
+// Fit: the width question's third answer, "适合纸宽" (fit the logos, then go on).
+enum class Answer { Ok, Cancel, Fit };
 
 // Implemented by each front end. Show() blocks until the operator has answered;
 // for every kind but Question the answer is Ok. May be called from the download
@@ -44,6 +45,12 @@ class IOperator {
     // by itself (stampa-cli --yes) still tells the warning.
     virtual Answer AskAfterWarning(const std::string& warning, const std::string& question) {
         return Show(MessageKind::Question, warning + question);
+    }
+    // The same, offering a third answer `fit` (Answer::Fit) beside OK and
+    // Cancel; a front end without a place for it asks as AskAfterWarning.
+    virtual Answer AskAfterWarningOrFit(const std::string& warning, const std::string& question,
+                                        const std::string& /*fit*/) {
+        return AskAfterWarning(warning, question);
     }
 };
 
@@ -78,6 +85,8 @@ void ShowExclamation(const OperatorChannel& channel, const std::string& text,
 bool AskOkCancel(const OperatorChannel& channel, const std::string& text);
 bool AskOkCancelAfterWarning(const OperatorChannel& channel, const std::string& warning,
                              const std::string& question);
+Answer AskAfterWarningOrFit(const OperatorChannel& channel, const std::string& warning,
+                            const std::string& question, const std::string& fit);
 void ReportOutcome(const OperatorChannel& channel, const std::string& text);
 
 }  // namespace stampa

@@ -343,10 +343,21 @@ std::optional<DownloadPlan> PlanDownload(Session& session, Memory memory, bool r
         return std::nullopt;
     }
     // Every limit before the question: nothing is asked that is then refused;
-    // the width question before the continue question, for every memory.
-    if (!DownloadLimitsHold(session, memory) ||
-        !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())))
+    // the width question before the continue question, for every memory. Its
+    // "适合纸宽" fits the wide logos, which are then checked again at their new sizes.
+    if (!DownloadLimitsHold(session, memory))
         return std::nullopt;
+    switch (
+        AskAboutWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries()), true)) {
+        case WidthAnswer::Stop:
+            return std::nullopt;
+        case WidthAnswer::Fit:
+            if (!FitWidePickedLogos(session) || !DownloadLimitsHold(session, memory))
+                return std::nullopt;
+            break;
+        case WidthAnswer::Go:
+            break;
+    }
     DownloadPlan plan;
     plan.memory = memory;
     plan.logos = session.SelectedLogos.Count();

@@ -3,6 +3,8 @@
 #include "common/messages.h"
 #include "common/operator.h"
 #include "common/text_format.h"
+#include "logos/bitmap_reader.h"
+#include "logos/fit_width.h"
 
 namespace stampa {
 
@@ -19,18 +21,95 @@ std::vector<WideLogo> WiderThanPaper(const LogoStore& store, const std::vector<L
     return wide;
 }
 
-bool AcceptWidths(const Session& session, const std::vector<WideLogo>& wide) {
-    if (wide.empty())
-        return true;
+namespace {
+
+std::string LetGoKey(const WideLogo& w) {
+    return w.name + "\t" + std::to_string(w.width);
+}
+
+}  // namespace
+
+WidthAnswer AskAboutWidths(Session& session, const std::vector<WideLogo>& wide, bool canFit) {
+    std::vector<WideLogo> asked;  // those not let go already in this run
+    for (const WideLogo& w : wide) {
+        if (!session.WidthsLetGo.contains(LetGoKey(w)))
+            asked.push_back(w);
+    }
+    if (asked.empty())
+        return WidthAnswer::Go;
     std::string lines;
-    for (const WideLogo& w : wide)
+    for (const WideLogo& w : asked)
         lines += FormatText(msg::kWiderLogoLine, w.name.c_str(), w.width, session.PaperDots);
     if (session.StrictWidth) {
         ShowInformation(session, FormatText(msg::kRefuseWiderThanPaper, lines.c_str()));
-        return false;
+        return WidthAnswer::Stop;
     }
-    return AskOkCancelAfterWarning(session, FormatText(msg::kWiderThanPaperLines, lines.c_str()),
-                                   msg::kAskContinue);
+    const std::string warning = FormatText(msg::kWiderThanPaperLines, lines.c_str());
+    const Answer answer =
+        canFit ? AskAfterWarningOrFit(session, warning, msg::kAskContinue, msg::kFitPaperWidth)
+               : (AskOkCancelAfterWarning(session, warning, msg::kAskContinue) ? Answer::Ok
+                                                                               : Answer::Cancel);
+    if (answer == Answer::Fit)
+        return WidthAnswer::Fit;
+    if (answer != Answer::Ok)
+        return WidthAnswer::Stop;
+    for (const WideLogo& w : asked)
+        session.WidthsLetGo.insert(LetGoKey(w));
+    return WidthAnswer::Go;
+}
+
+bool AcceptWidths(Session& session, const std::vector<WideLogo>& wide) {
+    return AskAboutWidths(session, wide, false) == WidthAnswer::Go;
+}
+
+PixmeltConversion FitAndConvert(const std::string& path, int dots, int method, int contrast,
+                                int brightness) {
+    if (dots <= 0)
+        return ConvertBitmap(path, method, contrast, brightness);
+    const FitOutcome fit = FitToWidth(path, dots);
+    switch (fit.result) {
+        case FitResult::Fits:
+            return ConvertBitmap(path, method, contrast, brightness);
+        case FitResult::Scaled:
+            return ConvertBitmap(fit.path, method, contrast, brightness);
+        default:
+            return PixmeltConversion{};  // kPixmeltFileError, no path
+    }
+}
+
+void NoteConversion(Session& session, CLogoList& list, int index, int method,
+                    const PixmeltConversion& conversion, bool fitted) {
+    list.SetMode(index, method);
+    list.SetConvertedPath(index, conversion.outputPath);
+    list.SetFitted(index, fitted);
+    if (&list == &session.SelectedLogos && !conversion.outputPath.empty()) {
+        // The logo's size is what the download will send: a fitted logo is
+        // checked against the paper and the capacity at its new width.
+        const std::uint32_t before = list.GetSize(index);
+        ReadBitmapGeometry(list, index, true);
+        session.SelectedBytes = session.SelectedBytes +
+                                static_cast<std::int32_t>(list.GetSize(index)) -
+                                static_cast<std::int32_t>(before);
+    }
+}
+
+bool FitWidePickedLogos(Session& session) {
+    CLogoList& picked = session.SelectedLogos;
+    for (int i = 0; i < picked.Count(); ++i) {
+        if (session.PaperDots <= 0 || static_cast<int>(picked.GetWidth(i)) <= session.PaperDots)
+            continue;
+        const std::string path = picked.GetPath(i);
+        const int method = IsMonoBitmap(path, session) ? kPixmeltThreshold
+                           : picked.GetMode(i) > 0     ? picked.GetMode(i)
+                                                       : kPixmeltDitherM3;
+        const PixmeltConversion conversion = FitAndConvert(path, session.PaperDots, method, 0, 0);
+        if (conversion.outputPath.empty()) {
+            ShowInformation(session, FormatText(msg::kCannotFitLogo, picked.GetName(i).c_str()));
+            return false;
+        }
+        NoteConversion(session, picked, i, method, conversion, true);
+    }
+    return true;
 }
 
 std::string WiderThanPaperText(const LogoStore& store, int width) {

@@ -76,7 +76,7 @@ bool PrintOne(PortHandleValue handle, const IPrintPage& page, const StoredLogo& 
     return SendLineFeed(handle) != 0;
 }
 
-void PrintFrom(const Session& session, IPrintPage& page, const MemoryDescriptor& d) {
+void PrintFrom(Session& session, IPrintPage& page, const MemoryDescriptor& d) {
     const PortHandleValue handle = session.PortHandle;
     if (d.storedFile != nullptr && !(session.*d.downloaded) && session.StoredFlashUnknown) {
         ShowInformation(session, msg::kFlashContentUnknown);  // the stored list may lie

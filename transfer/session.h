@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     std::atomic<bool> NvDownloaded{false};   // an NV download finished since the last connection
     std::atomic<bool> DownloadIdle{true};    // clear while a download job is sending
     std::atomic<bool> PrintNoticePending{true};  // the print job's notice on the driver link is due
+
+    // Logos wider than the paper the operator let go as they are ("name\twidth"):
+    // a print of them later in the run does not ask again. The user-interface
+    // thread's (one printer's session in stampa-cli).
+    std::set<std::string> WidthsLetGo;
 
     // The printer's NV graphics capacity and what is free of it, in bytes, as
     // it answered on this connection; -1 while not known.

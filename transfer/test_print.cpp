@@ -32,7 +32,7 @@ std::optional<std::vector<RowImage>> ReadAll(const std::vector<TestPrintLogo>& l
     return images;
 }
 
-bool WidthsAccepted(const Session& session, const std::vector<TestPrintLogo>& logos,
+bool WidthsAccepted(Session& session, const std::vector<TestPrintLogo>& logos,
                     const std::vector<RowImage>& images, int mode) {
     std::vector<LogoEntry> entries;
     for (std::size_t i = 0; i < logos.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "logos/logo_store.h"
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
+#include "transfer/paper_width.h"
 #include "transfer/printer_holder.h"
 #include "transfer/session.h"
 #include "transfer/test_print.h"
@@ -41,21 +42,6 @@ void ReadyPreviewList(Session& session) {
     }
 }
 
-PixmeltConversion FitAndConvert(const std::string& path, int dots, int method, int contrast,
-                                int brightness) {
-    if (dots <= 0)
-        return ConvertBitmap(path, method, contrast, brightness);
-    const FitOutcome fit = FitToWidth(path, dots);
-    switch (fit.result) {
-        case FitResult::Fits:
-            return ConvertBitmap(path, method, contrast, brightness);
-        case FitResult::Scaled:
-            return ConvertBitmap(fit.path, method, contrast, brightness);
-        default:
-            return PixmeltConversion{};  // kPixmeltFileError, no path
-    }
-}
-
 std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, int method,
                                                    int contrast, int brightness, bool fitPaper) {
     CLogoList& list = PreviewList(session);
@@ -65,18 +51,7 @@ std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, 
     }
     PixmeltConversion conversion = FitAndConvert(
         list.GetPath(index), fitPaper ? session.PaperDots : 0, method, contrast, brightness);
-    list.SetMode(index, method);
-    list.SetConvertedPath(index, conversion.outputPath);
-    list.SetFitted(index, fitPaper);
-    if (&list == &session.SelectedLogos && !conversion.outputPath.empty()) {
-        // The logo's size is what the download will send: a fitted logo is
-        // checked against the paper and the capacity at its new width.
-        const std::uint32_t before = list.GetSize(index);
-        ReadBitmapGeometry(list, index, true);
-        session.SelectedBytes = session.SelectedBytes +
-                                static_cast<std::int32_t>(list.GetSize(index)) -
-                                static_cast<std::int32_t>(before);
-    }
+    NoteConversion(session, list, index, method, conversion, fitPaper);
     return conversion;
 }
 

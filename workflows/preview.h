@@ -8,6 +8,7 @@
 
 #include "pixmelt/pixmelt_binding.h"
 #include "protocol/commands.h"
+#include "transfer/paper_width.h"  // FitAndConvert
 #include "transfer/session.h"
 
 namespace stampa {
@@ -39,12 +40,6 @@ void ReadyPreviewList(Session& session);
 std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, int method,
                                                    int contrast, int brightness,
                                                    bool fitPaper = false);
-
-// Converts `path` as Pixmelt does, after scaling it down to `dots` across where
-// it is wider (dots 0: as it is). A picture that cannot be scaled gives
-// Pixmelt's file error.
-PixmeltConversion FitAndConvert(const std::string& path, int dots, int method, int contrast,
-                                int brightness);
 
 // A test print of logo `index` of the preview list as the preview shows it
 // converted (transfer/test_print.h): a 1-bit logo as it is; another converted

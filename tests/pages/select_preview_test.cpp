@@ -26,6 +26,7 @@
 #include "pages/download_page.h"
 #include "pages/file_dialog.h"
 #include "pages/preview_page.h"
+#include "pages/print_page.h"
 #include "pages/select_page.h"
 #include "support/bmp_files.h"
 #include "support/fake_transport.h"
@@ -165,6 +166,39 @@ TEST_F(PagesTest, ALogoWiderThanThePaperIsMarkedAndAskedAboutBeforeADownload) {
     EXPECT_EQ(op.Texts().back(),
               "以下位图比纸宽，打印时会被截断：\nwide.bmp：600 > 512 点\n继续吗？");
     EXPECT_TRUE(link->Stream().empty()) << "nothing sent";
+    // "适合纸宽" in the question fits the wide logo and goes on; the download's
+    // own question is answered OK.
+    session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    op.AnswerNext(Answer::Fit);
+    download.OnDownload();
+    ASSERT_TRUE(WaitForDownload(session, std::chrono::seconds(20)));
+    EXPECT_TRUE(session.FlashDownloaded);
+    EXPECT_TRUE(session.SelectedLogos.GetFitted(0));
+    EXPECT_EQ(session.FlashLogos.GetWidth(0), 512u) << "sent at the paper's width";
+    EXPECT_EQ(session.FlashLogos.GetWidth(1), 40u) << "the narrow one as it was";
+    PortClose(session.PortHandle);
+}
+
+// Logos let go as they are at the download are not asked about again when printed.
+TEST_F(PagesTest, AWideLogoLetGoAtTheDownloadIsNotAskedAboutAtThePrint) {
+    session.PaperProfile = "TM-T88V";  // 512 dots
+    UseModelPaper(session);
+    session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    CSelectPage page{session};
+    dialog.next = {Mono("wide.bmp", 600, 8)};
+    page.OnOpen();
+    auto link = test::ConnectFake(session, kUsbLink);
+    session.PortConfigured = true;
+    CDownloadPage download{session};
+    download.OnDownload();  // OK to the width, OK to the download
+    ASSERT_TRUE(WaitForDownload(session, std::chrono::seconds(20)));
+    ASSERT_TRUE(session.FlashDownloaded);
+    const std::size_t asked = op.Texts().size();
+    CPrintPage print{session};
+    print.OnShow();
+    print.OnPrint();
+    EXPECT_EQ(op.Texts().size(), asked) << "no second width question";
+    EXPECT_FALSE(link->Stream().empty());
     PortClose(session.PortHandle);
 }
 
