@@ -201,6 +201,13 @@
     X(kPictureFilesFilter, "图片文件 (*.bmp *.png *.jpg *.jpeg *.gif)", "Pictures (*.bmp *.png *.jpg *.jpeg *.gif)") \
     X(kBitmapFilesFilter, "Bitmap Files(*.bmp)", SAME) \
     X(kAllFilesFilter, "All Files(*.*)", SAME) \
+    /* Qt's file dialog's type column, which Qt's own Chinese translation lacks. */ \
+    X(kQtFileTypeFolder, "文件夹", "Folder") \
+    X(kQtFileTypeFile, "文件", "File") \
+    X(kQtFileTypeDrive, "驱动器", "Drive") \
+    X(kQtFileTypeShortcut, "快捷方式", "Shortcut") \
+    X(kQtFileTypeUnknown, "未知", "Unknown") \
+    X(kQtFileTypeOfSuffix, "%1 文件", "%1 File") \
     X(kPickPicturesTitle, "选择要下载的图片", "Choose the pictures to download") \
     /* The preview page. */ \
     X(kPreviewListTitle, "位图列表", "Bitmaps") \

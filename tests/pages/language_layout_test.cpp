@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "app/main_sheet.h"
+#include "app/qt_language.h"
 #include "common/language.h"
 #include "pages/config_page.h"
 #include "pages/download_page.h"
@@ -161,6 +163,18 @@ TEST_P(LanguageLayoutTest, TheSheetFitsSmallScreensAndScrollsItsPages) {
                 << "a page scrolls sideways though the screen is wide enough";
         }
     }
+}
+
+// Qt's own texts in Chinese, the file dialog's type column ("Folder") too,
+// which Qt's translation lacks.
+TEST(QtTranslations, TheFileDialogSpeaksChineseWithTheProgram) {
+    const Language before = CurrentLanguage();
+    SetLanguage(Language::Chinese);
+    ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Folder"), "文件夹") << "Qt's own";
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "文件夹");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File"), "%1 文件");
+    SetLanguage(before);
 }
 
 }  // namespace
