@@ -44,13 +44,13 @@ bool InstallQtTranslations(QCoreApplication& application) {
     }
     // A program shipped with its Qt (the Windows zip and installer) keeps the
     // translations in its own folder; an installed Qt keeps them in its own.
+    // Ours first, so Qt's translation, installed after it, is asked first.
+    QCoreApplication::installTranslator(new FileTypeTexts(&application));
     auto* translator = new QTranslator(&application);
     for (const QString& folder : {QCoreApplication::applicationDirPath() + "/translations",
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
-        if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
-            QCoreApplication::installTranslator(new FileTypeTexts(&application));
+        if (translator->load(QStringLiteral("qtbase_zh_CN"), folder))
             return QCoreApplication::installTranslator(translator);
-        }
     }
     delete translator;
     return false;

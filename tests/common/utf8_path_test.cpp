@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <set>
 
@@ -23,7 +25,8 @@ namespace {
 std::set<std::string> NamesUnder(const std::filesystem::path& root) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string name = Utf8Of(entry.path().lexically_relative(root));
+        std::string name = Utf8Of(entry.path().lexically_relative(root));
+        std::replace(name.begin(), name.end(), '\\', '/');  // Windows' separators
         const bool cached = name.rfind("picture-cache", 0) == 0 && name != "picture-cache" &&
                             name.rfind("picture-cache/locks", 0) != 0;
         names.insert(cached ? "picture-cache/*" : name);
