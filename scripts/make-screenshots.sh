@@ -20,6 +20,12 @@ for _ in $(seq 1 50); do
 done
 export QZUSB_DEVICE_DIR="$work/usb"
 STAMPA_LANG=zh "$bin/stampa-screenshots" zh photo.bmp mono.bmp chinese.bmp
+# At 150 % on a 1280x900 screen: the sheet fits it, its pages scrolled where they must.
+mkdir -p zh150
+printf '%s' '{"screens": [{"name": "S", "x": 0, "y": 0, "width": 1280, "height": 900}]}' >screen.json
+QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR=1.5 STAMPA_LANG=zh \
+    "$bin/stampa-screenshots" zh150 photo.bmp mono.bmp chinese.bmp
+cp zh150/page-download.png "$top/docs/images/page-download-150.png"
 STAMPA_LANG=en "$bin/stampa-screenshots" en photo.bmp mono.bmp chinese.bmp
 for page in config select preview download print; do
     cp "zh/page-$page.png" "$top/docs/images/page-$page.png"

@@ -38,7 +38,9 @@ class GivenFiles final : public stampa::IFileDialog {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, unless told which (a scaled screen: "offscreen:configfile=…").
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     stampa::ChooseLanguageAtStart();
     stampa::InstallQtTranslations(application);
