@@ -205,13 +205,24 @@ void CPreviewPage::OnShow() {
             item->setSelected(true);
     }
     PushMembers();
-    // The highlighted row is the logo drawn and test-printed.
-    if (item != nullptr) {
-        OnListClick(item);
-    } else {
+    // The highlighted row is the logo drawn and test-printed. The logo drawn
+    // before is drawn again as it was (its conversion and the sliders kept);
+    // another one as a click on its row shows it.
+    if (item == nullptr) {
         session_.CurrentLogo = -1;
+        drawn_.clear();
         ShowPicture(false, -1);
+    } else if (const int row = list_->indexOfTopLevelItem(item); DrawnKey(row) == drawn_) {
+        const bool converted = convertedView_ == 1 && PreviewList(session_).GetMode(row) > 0;
+        ShowPicture(converted, row);
+    } else {
+        OnListClick(item);
     }
+}
+
+// What identifies the logo a row shows: its place and its picture.
+std::string CPreviewPage::DrawnKey(int row) const {
+    return std::to_string(row) + "\n" + PreviewList(session_).GetPath(row);
 }
 
 void CPreviewPage::FillLogoList() {
@@ -257,6 +268,7 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
     const int r = list_->indexOfTopLevelItem(item);
     if (r < 0)
         return;
+    drawn_ = DrawnKey(r);
     {
         // Fitting to the paper is the clicked logo's own choice.
         const QSignalBlocker quiet(fitPaper_);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 class QButtonGroup;
 class QCheckBox;
@@ -67,6 +68,7 @@ class CPreviewPage : public QWidget {
     void SetConversionControlsEnabled(bool enabled);
     void RefreshSizes();
     void DrawBox();
+    std::string DrawnKey(int row) const;
     void PushMembers();
 
     int displayScale_ = 0;
@@ -74,7 +76,8 @@ class CPreviewPage : public QWidget {
     int currentMethod_ = 0;
     QTreeWidget* list_;
     QLabel* picture_;
-    QImage shown_;  // what the picture shows, unclipped
+    QImage shown_;       // what the picture shows, unclipped
+    std::string drawn_;  // DrawnKey of the logo drawn last
     QPointer<QWidget> fullView_;
     QLabel* count_;
     QLabel* size_;

@@ -470,9 +470,13 @@ TEST_F(PagesTest, TheHighlightedRowIsShownWholeOnThePaper) {
     EXPECT_FALSE(preview.FitPaperBox()->isEnabled()) << "a 1-bit logo is sent as it is";
     preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
 
-    preview.OnShow();  // shown again: the same row, drawn again
+    Find<QSlider>(&preview, 1078)->setValue(130);  // tuned: contrast +30
+    const std::string tuned = session.SelectedLogos.GetConvertedPath(1);
+    preview.OnShow();  // shown again: the same row, drawn again as it was
     EXPECT_EQ(preview.List()->indexOfTopLevelItem(preview.List()->currentItem()), 1);
     EXPECT_NEAR(preview.Shown().height(), 60.0 * 576 / 1000, 1.0) << "shown fitted again";
+    EXPECT_EQ(Find<QSlider>(&preview, 1078)->value(), 130) << "the tuning is kept";
+    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(1), tuned);
 }
 
 TEST_F(PagesTest, DisplayScalesStretchThePicture) {
