@@ -17,13 +17,13 @@
 
 namespace {
 
-PixmeltFunction BindPixmelt() {
-    void* library = dlopen(PIXMELT_LIBRARY, RTLD_NOW);
+void* Library() {
+    static void* library = dlopen(PIXMELT_LIBRARY, RTLD_NOW);
     if (library == nullptr) {
         std::fprintf(stderr, "cannot load %s: %s\n", PIXMELT_LIBRARY, dlerror());
         std::exit(1);
     }
-    return reinterpret_cast<PixmeltFunction>(dlsym(library, "pixmelt"));
+    return library;
 }
 
 void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
@@ -74,8 +74,23 @@ const std::string& Folder() {
     return folder;
 }
 
+// Methods 0..3 through `pixmelt`, 4..7 (the methods for thermal paper)
+// through `pixmelt_convert`.
+int Call(const std::string& input, char* output, int method) {
+    static const auto pixmelt = reinterpret_cast<PixmeltFunction>(dlsym(Library(), "pixmelt"));
+    static const auto convert =
+        reinterpret_cast<PixmeltConvertFunction>(dlsym(Library(), "pixmelt_convert"));
+    if (method <= kPixmeltErrorDiff)
+        return pixmelt(input.c_str(), output, method, 0, 0);
+    PixmeltOptions options{};
+    options.size = sizeof options;
+    options.inputPath = input.c_str();
+    options.outputPath = output;
+    options.method = method;
+    return convert(&options);
+}
+
 void Convert(benchmark::State& state) {
-    static const PixmeltFunction pixmelt = BindPixmelt();
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const int method = static_cast<int>(state.range(2));
@@ -83,7 +98,7 @@ void Convert(benchmark::State& state) {
     char output[PIXMELT_OUTPUT_PATH_SIZE];
     for (auto _ : state) {
         std::memset(output, 0, sizeof output);
-        if (pixmelt(input.c_str(), output, method, 0, 0) != 1) {
+        if (Call(input, output, method) != 1) {
             state.SkipWithError("pixmelt failed");
             break;
         }
@@ -93,7 +108,7 @@ void Convert(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (auto [w, h] : {std::pair{576, 400}, {2000, 1000}, {8184, 2304}}) {
-        for (int method = 0; method <= 3; ++method)
+        for (int method = 0; method <= 7; ++method)
             b->Args({w, h, method});
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pixmelt/levels.h"
+#include "pixmelt/luma_rows.h"
 
 namespace melt {
 
@@ -31,58 +32,6 @@ Bayer16Matrix MakeBayer16() {
         }
     }
     return m;
-}
-
-// Per-channel tables that already hold the luminance weight, so a pixel's
-// luminance is three look-ups, two additions and a division by a constant.
-struct LumaTables {
-    std::array<std::uint32_t, 256> red, green, blue;
-
-    LumaTables(const LevelTable& r, const LevelTable& g, const LevelTable& b) {
-        for (int v = 0; v < 256; ++v) {
-            red[v] = 299u * r[v];
-            green[v] = 587u * g[v];
-            blue[v] = 114u * b[v];
-        }
-    }
-    std::uint8_t operator()(const std::uint8_t* bgr) const {
-        return static_cast<std::uint8_t>((blue[bgr[0]] + green[bgr[1]] + red[bgr[2]]) / 1000u);
-    }
-};
-
-void RowLuma(const Image24& in, int y, const LumaTables& luma, std::uint8_t* out) {
-    const std::uint8_t* p = in.pixels + static_cast<std::size_t>(y) * in.stride24;
-    for (int x = 0; x < in.width; ++x, p += 3) {
-        out[x] = luma(p);
-    }
-}
-
-// Converts one row: pixel x is white when its luminance is above
-// limit[x % Period]. Eight pixels make one byte of the 1-bit row.
-template <int Period>
-void PackRow(const std::uint8_t* px, int width, const LumaTables& luma, const std::uint8_t* limit,
-             std::uint8_t* bits) {
-    int x = 0;
-    for (; x + 8 <= width; x += 8, px += 24) {
-        unsigned byte = 0;
-        for (int i = 0; i < 8; ++i) {
-            byte = (byte << 1) | (luma(px + 3 * i) > limit[(x + i) % Period] ? 1u : 0u);
-        }
-        bits[x / 8] = static_cast<std::uint8_t>(byte);
-    }
-    for (; x < width; ++x, px += 3) {
-        if (luma(px) > limit[x % Period]) {
-            bits[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-        }
-    }
-}
-
-template <int Period, typename LimitsOfRow>
-void ConvertRows(const Image24& in, Image1& out, const LumaTables& luma, LimitsOfRow limits) {
-    for (int y = 0; y < in.rows; ++y) {
-        PackRow<Period>(in.pixels + static_cast<std::size_t>(y) * in.stride24, in.width, luma,
-                        limits(y), out.bits + static_cast<std::size_t>(y) * out.stride);
-    }
 }
 
 struct ChannelSums {
@@ -142,13 +91,6 @@ int FlatLuma(const Image24& image, const LumaTables& luma) {
     return first;
 }
 
-LevelTable IdentityTable() {
-    LevelTable t{};
-    for (int v = 0; v < 256; ++v)
-        t[v] = static_cast<std::uint8_t>(v);
-    return t;
-}
-
 std::uint64_t PixelCount(const Image24& image) {
     return static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.rows);
 }
@@ -173,10 +115,11 @@ ChannelMeanValues ChannelMeans(const Image24& image) {
             static_cast<int>(s.blue / n)};
 }
 
-void ThresholdMethod(const Image24& in, Image1& out, int contrast, int brightness) {
+void ThresholdMethod(const Image24& in, Image1& out, int contrast, int brightness,
+                     const LevelTable& tone) {
     const LevelTable level = StretchTable(contrast, brightness);
-    const LumaTables luma(level, level, level);
-    int t = MeanLuma(in, contrast, brightness);
+    const LumaTables luma(level, level, level, tone);
+    int t = tone[MeanLuma(in, contrast, brightness)];
     // In a picture of one luminance every dot equals the mean and none is above
     // it: the picture is light (white) or dark (black) as a whole instead.
     const int flat = FlatLuma(in, luma);
@@ -186,7 +129,8 @@ void ThresholdMethod(const Image24& in, Image1& out, int contrast, int brightnes
     ConvertRows<1>(in, out, luma, [&](int) { return limit; });
 }
 
-void DitherM3Method(const Image24& in, Image1& out, int contrast, int brightness) {
+void DitherM3Method(const Image24& in, Image1& out, int contrast, int brightness,
+                    const LevelTable& tone) {
     // (L / 4) > m  is  L > 4m + 3.
     std::array<std::array<std::uint8_t, 8>, 8> limits{};
     for (int r = 0; r < 8; ++r) {
@@ -194,15 +138,16 @@ void DitherM3Method(const Image24& in, Image1& out, int contrast, int brightness
             limits[r][c] = WhiteStaysWhite(4 * Bayer8[r][c] + 3);
     }
     const LevelTable level = StretchTable(contrast, brightness);
-    ConvertRows<8>(in, out, LumaTables(level, level, level),
+    ConvertRows<8>(in, out, LumaTables(level, level, level, tone),
                    [&](int y) { return limits[y % 8].data(); });
 }
 
-void DitherM4Method(const Image24& in, Image1& out, int contrast, int brightness) {
+void DitherM4Method(const Image24& in, Image1& out, int contrast, int brightness,
+                    const LevelTable& tone) {
     const ChannelMeanValues means = ChannelMeans(in);
     const LumaTables luma(ScaleAroundMeanTable(contrast, brightness, means.red),
                           ScaleAroundMeanTable(contrast, brightness, means.green),
-                          ScaleAroundMeanTable(contrast, brightness, means.blue));
+                          ScaleAroundMeanTable(contrast, brightness, means.blue), tone);
     Bayer16Matrix limits = Bayer16;
     for (auto& row : limits) {
         for (auto& limit : row)
@@ -244,9 +189,10 @@ void DiffuseRow(const std::uint8_t* luma, int width, const int* current, int* ne
     }
 }
 
-void ErrorDiffusionMethod(const Image24& in, Image1& out, int contrast, int brightness) {
+void ErrorDiffusionMethod(const Image24& in, Image1& out, int contrast, int brightness,
+                          const LevelTable& tone) {
     const LevelTable level = StretchTable(contrast, brightness);
-    const LumaTables luma(level, level, level);
+    const LumaTables luma(level, level, level, tone);
     const auto width = static_cast<std::size_t>(in.width);
     // Error rows as wide as the image.
     std::vector<int> current(width, 0), next(width, 0);
@@ -264,19 +210,20 @@ void ErrorDiffusionMethod(const Image24& in, Image1& out, int contrast, int brig
     }
 }
 
-void Binarize(int method, const Image24& in, Image1& out, int contrast, int brightness) {
+void Binarize(int method, const Image24& in, Image1& out, int contrast, int brightness,
+              const LevelTable& tone) {
     switch (method) {
         case 0:
-            ThresholdMethod(in, out, contrast, brightness);
+            ThresholdMethod(in, out, contrast, brightness, tone);
             break;
         case 1:
-            DitherM3Method(in, out, contrast, brightness);
+            DitherM3Method(in, out, contrast, brightness, tone);
             break;
         case 2:
-            DitherM4Method(in, out, contrast, brightness);
+            DitherM4Method(in, out, contrast, brightness, tone);
             break;
         case 3:
-            ErrorDiffusionMethod(in, out, contrast, brightness);
+            ErrorDiffusionMethod(in, out, contrast, brightness, tone);
             break;
         default:
             break;  // unknown method: the array stays zero, an all-black picture

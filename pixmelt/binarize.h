@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pixmelt/levels.h"
+
 namespace melt {
 
 struct Image24 {
@@ -16,6 +18,10 @@ struct Image24 {
     int width;
     int rows;
     std::size_t stride24;
+    // Row 0 of the file is the bottom of the picture (a positive BMP height).
+    // The ordered methods and "错误积累" go by file rows; the methods added
+    // with the options entry point scan the picture from its top.
+    bool bottomUp = false;
 };
 
 struct Image1 {
@@ -44,12 +50,19 @@ int MeanLuma(const Image24& image, int contrast, int brightness);
 // The mean of each channel's unadjusted values: the pivots of method 2.
 ChannelMeanValues ChannelMeans(const Image24& image);
 
-void ThresholdMethod(const Image24& in, Image1& out, int contrast, int brightness);
-void DitherM3Method(const Image24& in, Image1& out, int contrast, int brightness);
-void DitherM4Method(const Image24& in, Image1& out, int contrast, int brightness);
-void ErrorDiffusionMethod(const Image24& in, Image1& out, int contrast, int brightness);
+// The four methods. `tone` is the density curve applied to each luminance
+// (levels.h ToneTable); with the identity they give what they always gave.
+void ThresholdMethod(const Image24& in, Image1& out, int contrast, int brightness,
+                     const LevelTable& tone = IdentityTable());
+void DitherM3Method(const Image24& in, Image1& out, int contrast, int brightness,
+                    const LevelTable& tone = IdentityTable());
+void DitherM4Method(const Image24& in, Image1& out, int contrast, int brightness,
+                    const LevelTable& tone = IdentityTable());
+void ErrorDiffusionMethod(const Image24& in, Image1& out, int contrast, int brightness,
+                          const LevelTable& tone = IdentityTable());
 
 // Runs the method; a value outside 0..3 leaves the array as it is (all black).
-void Binarize(int method, const Image24& in, Image1& out, int contrast, int brightness);
+void Binarize(int method, const Image24& in, Image1& out, int contrast, int brightness,
+              const LevelTable& tone = IdentityTable());
 
 }  // namespace melt

@@ -68,4 +68,22 @@ LevelTable ScaleAroundMeanTable(int contrast, int brightness, int mean) {
     return table;
 }
 
+LevelTable IdentityTable() {
+    LevelTable t{};
+    for (int v = 0; v < 256; ++v)
+        t[v] = static_cast<std::uint8_t>(v);
+    return t;
+}
+
+LevelTable ToneTable(int tone) {
+    const int clamped = tone < kToneLightest  ? kToneLightest
+                        : tone > kToneDarkest ? kToneDarkest
+                                              : tone;
+    const double gamma = clamped / 100.0;
+    LevelTable t{};
+    for (int v = 0; v < 256; ++v)
+        t[v] = static_cast<std::uint8_t>(std::lround(255.0 * std::pow(v / 255.0, gamma)));
+    return t;
+}
+
 }  // namespace melt

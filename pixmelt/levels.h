@@ -24,4 +24,18 @@ int ScaleAroundMean(int value, int contrast, int brightness, int mean);
 LevelTable StretchTable(int contrast, int brightness);
 LevelTable ScaleAroundMeanTable(int contrast, int brightness, int mean);
 
+// The range of tones, in hundredths of the gamma.
+inline constexpr int kToneLightest = 60;
+inline constexpr int kToneNone = 100;
+inline constexpr int kToneDarkest = 140;
+
+// Every value to itself.
+LevelTable IdentityTable();
+
+// The density curve of a tone (a gamma in hundredths, 60..140; 100 is the
+// identity): value -> 255 * (value / 255)^gamma, rounded. Above 100 the
+// picture gets darker, below lighter; 0 and 255 stay where they are. Values
+// outside 60..140 are taken as the nearest end.
+LevelTable ToneTable(int tone);
+
 }  // namespace melt

@@ -12,6 +12,8 @@
 #include "pixmelt/binarize.h"
 #include "pixmelt/bmp_file.h"
 #include "pixmelt/file_platform.h"
+#include "pixmelt/levels.h"
+#include "pixmelt/thermal.h"
 
 namespace melt {
 namespace {
@@ -65,7 +67,28 @@ std::unique_ptr<std::uint8_t[]> Allocate(std::uint64_t size) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
 }
 
-int Convert(const char* inputPath, char* outputPath, int method, int contrast, int brightness) {
+// One conversion. `extended` is a call through pixmelt_convert, which knows
+// methods 4..7; to `pixmelt` they are unknown values, drawn all black.
+struct Request {
+    const char* inputPath;
+    char* outputPath;
+    int method;
+    int contrast;
+    int brightness;
+    int tone = kToneNone;
+    bool extended = false;
+};
+
+void RunMethod(const Request& r, const Image24& image, Image1& result) {
+    const LevelTable tone = r.tone == kToneNone ? IdentityTable() : ToneTable(r.tone);
+    if (!r.extended || !BinarizeThermal(r.method, image, result, r.contrast, r.brightness, tone))
+        Binarize(r.method, image, result, r.contrast, r.brightness, tone);
+}
+
+int Convert(const Request& r) {
+    const char* inputPath = r.inputPath;
+    char* outputPath = r.outputPath;
+    const int method = r.method;
     File in(OpenForReading(inputPath));
     if (!in) {
         return kPixmeltFileError;
@@ -113,9 +136,9 @@ int Convert(const char* inputPath, char* outputPath, int method, int contrast, i
     }
 
     const Image24 image{pixels->data(), header.width, static_cast<int>(g.rows),
-                        static_cast<std::size_t>(g.stride24)};
+                        static_cast<std::size_t>(g.stride24), header.height > 0};
     Image1 result{bits.get(), static_cast<std::size_t>(g.stride)};
-    Binarize(method, image, result, contrast, brightness);
+    RunMethod(r, image, result);
     pixels.reset();
 
     std::uint8_t outHeader[62];
@@ -135,9 +158,27 @@ extern "C" int pixmelt(const char* inputPath, char* outputPath, int method, int 
         return kPixmeltFileError;
     }
     try {
-        return melt::Convert(inputPath, outputPath, method, contrast, brightness);
+        return melt::Convert({inputPath, outputPath, method, contrast, brightness});
     } catch (...) {
         return kPixmeltFileError;  // nothing throws across the library's boundary
+    }
+}
+
+extern "C" int pixmelt_convert(const PixmeltOptions* options) {
+    if (options == nullptr || options->size < PIXMELT_OPTIONS_SIZE_1 ||
+        options->inputPath == nullptr || options->outputPath == nullptr) {
+        return kPixmeltFileError;
+    }
+    if (options->method < kPixmeltNone || options->method > kPixmeltAuto) {
+        melt::HandBack(options->inputPath, options->outputPath);
+        return kPixmeltNotAcceptable;
+    }
+    try {
+        return melt::Convert({options->inputPath, options->outputPath, options->method,
+                              options->contrast, options->brightness,
+                              options->tone == 0 ? melt::kToneNone : options->tone, true});
+    } catch (...) {
+        return kPixmeltFileError;
     }
 }
 

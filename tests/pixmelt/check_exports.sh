@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks that libpixmelt.so exports exactly `pixmelt` and CPixmelt's copy
+# Checks that libpixmelt.so exports exactly `pixmelt`, `pixmelt_convert` and CPixmelt's copy
 # assignment, and needs nothing beyond the C and C++ runtime.
 set -euo pipefail
 lib="$1"
 exports=$(nm -D --defined-only "$lib" | awk '{print $3}' | sort | tr '\n' ' ')
-want="_ZN8CPixmeltaSERKS_ pixmelt "
+want="_ZN8CPixmeltaSERKS_ pixmelt pixmelt_convert "
 if [ "$exports" != "$want" ]; then
     echo "exports: '$exports', expected '$want'"
     exit 1
