@@ -79,6 +79,11 @@ void UseWidthRules(Session& session, const std::string& profile, bool strict) {
     session.StrictWidth = strict;
 }
 
+void UseConversionOptions(Session& session, const ConversionOptions& options) {
+    session.CommandMethod = options.method;
+    session.CommandTone = options.tone;
+}
+
 bool StartWithFiles(Session& session, const std::vector<std::string>& files,
                     const std::string& profile, bool strictWidth) {
     if (!StartUp(session))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_io.h"
+#include "cli/commands.h"
 #include "cli/fleet.h"
 #include "link/link_open.h"
 #include "transfer/memory.h"
@@ -31,6 +32,9 @@ int Outcome(const CliOperator& op);
 
 // The width rules a command gives its session: a profile of its own, strictness.
 void UseWidthRules(Session& session, const std::string& profile, bool strict);
+
+// --method and --tone: they win over Stampa.ini's for every conversion of the session.
+void UseConversionOptions(Session& session, const ConversionOptions& options);
 
 // A job's start on picture files: start-up, the paper width's rules, and the
 // files picked. False, with the session shut down again, when one fails.

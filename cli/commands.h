@@ -10,9 +10,18 @@
 
 namespace stampa::cli {
 
+// --method and --tone where given: they win over Stampa.ini's Method= and
+// Density=; nullopt: the model's settings, or the picture's default.
+struct ConversionOptions {
+    std::optional<int> method;
+    std::optional<int> tone;  // hundredths of the gamma
+};
+
 struct ConvertOptions {
     std::string input;
-    int method = 1;
+    std::string output;  // -o: the 1-bit BMP's path; empty: beside the input
+    std::optional<int> method;
+    std::optional<int> tone;
     int contrast = 0;
     int brightness = 0;
     bool fitWidth = false;  // scale a logo wider than the paper down to it first
@@ -33,6 +42,7 @@ struct DownloadOptions {
     bool force = false;        // NV graphics even where the profile says the printer has none
     bool json = false;         // one JSON object per printer on stdout
     bool plan = false;         // say what it would do, write nothing anywhere
+    ConversionOptions conversion;
 };
 
 struct PrintOptions {
@@ -46,12 +56,14 @@ struct PrintOptions {
     LogoAlign align = LogoAlign::Left;  // ESC a before each logo where not left
     std::string profile;
     bool strictWidth = false;
-    // --direct: the files printed with GS v 0, converted with `method` (Dither
-    // M3 by default); nothing stored in the printer.
+    // --direct: the files printed with GS v 0, converted with --method and
+    // --tone (by default each picture's default, transfer/conversion_choice.h);
+    // nothing stored in the printer.
     bool direct = false;
     std::vector<std::string> files;
-    int method = 1;
-    bool noCut = false;  // --direct: the receipt is not cut at its end
+    ConversionOptions conversion;
+    bool calibration = false;  // the density strips instead of logos (on the first link)
+    bool noCut = false;        // --direct: the receipt is not cut at its end
     bool json = false;
 };
 
@@ -98,6 +110,9 @@ struct QueryOptions {
 int CheckModelAndProfile(const std::string& model, const std::string& profile);
 
 int RunConvert(const ConvertOptions& options);
+// The model's density, or `tone` kept as its Density= where given.
+int RunDensity(const std::string& model, const std::string& tone);
+int RunCalibrationPrint(const PrintOptions& options);
 int RunDownload(const DownloadOptions& options);
 int RunDownloadPlan(const DownloadOptions& options);
 int RunPrint(const PrintOptions& options);

@@ -1,17 +1,96 @@
-#include "cli/commands.h"
-
 #include <cstdio>
+#include <filesystem>
 
 #include "cli/cli_io.h"
+#include "cli/commands.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/text_format.h"
+#include "common/utf8_path.h"
+#include "logos/bitmap_reader.h"
+#include "logos/picture_import.h"
+#include "transfer/conversion_choice.h"
+#include "transfer/paper_width.h"
 #include "workflows/config_file.h"
 #include "workflows/pick.h"
-#include "workflows/preview.h"
 #include "workflows/printer_profiles.h"
 
 namespace stampa::cli {
+namespace {
+
+bool IsBmp(const std::string& path) {
+    LogoEntry e;
+    e.path = path;
+    return PickedAsBmp(e);
+}
+
+// The input stripped of its extension, followed by "Temp.bmp", as Pixmelt
+// names what it writes beside a BMP.
+std::string BesideInput(const std::string& input) {
+    std::filesystem::path p = Utf8Path(input);
+    p.replace_filename(Utf8Path(Utf8Of(p.stem()) + "Temp.bmp"));
+    return Utf8Of(p);
+}
+
+// The file Pixmelt converts: a BMP itself when its result is to lie beside
+// it (as it always did); else the picture brought into the working folder's
+// picture cache (PNG, JPEG, GIF, other BMPs) or copied there, so nothing but
+// the asked-for file is written among the operator's pictures.
+std::optional<std::string> FileToConvert(const ConvertOptions& o) {
+    const auto header = IsBmp(o.input) ? ReadBitmapHeader(o.input) : std::nullopt;
+    const bool forPixmelt = header && (header->bitCount == 24 || header->bitCount == 1);
+    if (forPixmelt && o.output.empty())
+        return o.input;
+    std::error_code error;
+    const std::string cache = PictureCacheFolder(Utf8Of(std::filesystem::current_path(error)));
+    const ImportOutcome brought =
+        forPixmelt ? CopyIntoCache(o.input, cache) : ImportPicture(o.input, cache);
+    if (!brought.Ok()) {
+        std::fprintf(stderr, "%s\n",
+                     FormatText(msg::kPictureCannotOpen, Utf8FileName(o.input).c_str()).c_str());
+        return std::nullopt;
+    }
+    return brought.path;
+}
+
+// How the input is converted: the options given, else the model's Method= and
+// Density= (or [Common]'s Method=), else Auto for a picture that is no BMP.
+Conversion ConversionOf(const ConvertOptions& o) {
+    LogoStore store;
+    const ModelConversion model =
+        ReadWorkingConfiguration({}).ConversionOf(ModelOrDefault(o.model));
+    store.MethodSetting = model.method;
+    store.Tone = model.tone;
+    store.CommandMethod = o.method;
+    store.CommandTone = o.tone;
+    LogoEntry input;
+    input.path = o.input;
+    return ConversionFor(store, input, std::nullopt, o.contrast, o.brightness);
+}
+
+int Converted(const ConvertOptions& o, const PixmeltConversion& conversion) {
+    std::string result = conversion.outputPath;
+    const bool copied = result != o.input || !o.output.empty();
+    if (copied &&
+        (conversion.result == kPixmeltWritten || conversion.result == kPixmeltAlreadyMono)) {
+        const std::string target = o.output.empty() ? BesideInput(o.input) : o.output;
+        if (target != result) {
+            std::error_code error;
+            std::filesystem::copy_file(Utf8Path(result), Utf8Path(target),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            if (error) {
+                std::fprintf(stderr, "%s\n",
+                             FormatText(msg::kCliCannotConvert, o.input.c_str()).c_str());
+                return kRefused;
+            }
+            result = target;
+        }
+    }
+    std::printf("%s\n", result.c_str());
+    return kDone;
+}
+
+}  // namespace
 
 int RunConvert(const ConvertOptions& o) {
     if (!BindPixmelt()) {
@@ -34,14 +113,17 @@ int RunConvert(const ConvertOptions& o) {
         }
         dots = *paper.dots;
     }
-    const PixmeltConversion conversion =
-        FitAndConvert(o.input, dots, o.method, o.contrast, o.brightness);
+    const auto file = FileToConvert(o);
+    if (!file) {
+        UnbindPixmelt();
+        return kRefused;
+    }
+    const PixmeltConversion conversion = FitAndConvert(*file, dots, ConversionOf(o));
     UnbindPixmelt();
     switch (conversion.result) {
         case kPixmeltWritten:
         case kPixmeltAlreadyMono:
-            std::printf("%s\n", conversion.outputPath.c_str());
-            return kDone;
+            return Converted(o, conversion);
         case kPixmeltNotAcceptable:
             std::fprintf(stderr, "%s\n", Localize(msg::kNotABitmapForUs));
             return kRefused;

@@ -97,6 +97,7 @@ int RunFleetDownload(const DownloadOptions& o) {
     if (!StartUp(session))
         return kRefused;
     UseWidthRules(session, o.profile, o.strictWidth);
+    UseConversionOptions(session, o.conversion);
     session.PrinterModel = ModelOrDefault(o.model);
     UseModelPaper(session);
     if (!NvGraphicsAllowed(session, o.memory, o.force)) {
@@ -151,6 +152,7 @@ int RunDownload(const DownloadOptions& o) {
     Session session;
     if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
         return kRefused;
+    UseConversionOptions(session, o.conversion);
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
         return status;
     if (!NvGraphicsAllowed(session, o.memory, o.force)) {

@@ -15,6 +15,7 @@
 #include "common/program_arguments.h"
 #include "common/text_format.h"
 #include "common/utf8_path.h"
+#include "pixmelt/pixmelt_binding.h"
 #include "protocol/commands.h"
 #include "transfer/job_pages.h"
 #include "workflows/startup.h"
@@ -23,8 +24,16 @@ namespace {
 
 using stampa::cli::kUsage;
 
-const std::map<std::string, int> kMethods = {
-    {"threshold", 0}, {"m3", 1}, {"m4", 2}, {"error", 3}, {"none", -1}};
+const std::map<std::string, int> kMethods = [] {
+    std::map<std::string, int> methods;
+    for (const stampa::MethodName& m : stampa::kMethodNames)
+        methods[m.name] = m.method;
+    return methods;
+}();
+constexpr const char* kMethodHelp =
+    "auto (threshold50 for text, codes and line art, else fs), fs (Floyd-Steinberg), atkinson, "
+    "threshold50, threshold (at the mean), m3 (Dither M3), m4 (Dither M4), error, none; "
+    "default: Stampa.ini's Method=, else auto for PNG, JPEG and GIF and m3 for BMP";
 const std::map<std::string, stampa::Memory> kMemories = {
     {"flash", stampa::kFlashMemory}, {"ram", stampa::kRamMemory}, {"nv", stampa::kNvMemory}};
 const std::map<std::string, int> kScales = {
@@ -104,6 +113,30 @@ CLI::Validator OneOf(const std::map<std::string, Value>& choices) {
             return {};
         },
         "", "one of");
+}
+
+CLI::Validator ToneCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return stampa::ToneFromText(text) ? std::string() : stampa::msg::kCliBadTone;
+        },
+        "", "tone");
+}
+
+// --method and --tone of the commands that convert pictures.
+void AddConversionOptions(CLI::App* command, stampa::cli::ConversionOptions& o) {
+    command
+        ->add_option_function<int>(
+            "--method", [&o](const int& method) { o.method = method; }, kMethodHelp)
+        ->transform(OneOf(kMethods))
+        ->option_text("METHOD");
+    command
+        ->add_option_function<std::string>(
+            "--tone", [&o](const std::string& tone) { o.tone = stampa::ToneFromText(tone); },
+            "Density: a gamma from 0.6 (lighter, for a printer that prints dark) to 1.4 "
+            "(darker); default: the model's Density= in Stampa.ini, else 1.0")
+        ->check(ToneCheck())
+        ->option_text("G");
 }
 
 // A first word that names no command (or `nv` followed by none of its own)
@@ -249,14 +282,15 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("stampa-cli ") + STAMPA_VERSION_TEXT);
 
     stampa::cli::ConvertOptions convert;
+    stampa::cli::ConversionOptions convertConversion;
     auto* convertCmd = app.add_subcommand(
-        "convert", "Convert a 24-bit BMP to a 1-bit BMP beside it (prints its path)");
-    convertCmd->add_option("input", convert.input, "The BMP file")->required();
-    convertCmd
-        ->add_option("--method", convert.method,
-                     "threshold, m3 (Dither M3), m4 (Dither M4), error, none")
-        ->transform(OneOf(kMethods))
-        ->option_text("METHOD (m3)");
+        "convert",
+        "Convert a picture (BMP, PNG, JPEG, GIF) to a 1-bit BMP beside it, named NAMETemp.bmp, "
+        "or to -o FILE (prints its path)");
+    convertCmd->add_option("input", convert.input, "The picture file")->required();
+    convertCmd->add_option("-o,--output", convert.output, "Write the 1-bit BMP here")
+        ->option_text("FILE");
+    AddConversionOptions(convertCmd, convertConversion);
     convertCmd->add_option("--contrast", convert.contrast, "From -100 to 100")
         ->check(CLI::Range(-100, 100))
         ->option_text("N");
@@ -298,6 +332,7 @@ int main(int argc, char** argv) {
                           "NV graphics even where the printer's profile says it has none");
     downloadCmd->add_option("files", download.files, "Pictures (BMP, PNG, JPEG, GIF), in order")
         ->required();
+    AddConversionOptions(downloadCmd, download.conversion);
     downloadCmd->add_flag("--plan", download.plan,
                           "Say per printer what the download would define, leave and delete (NV "
                           "graphics), or send (FLASH, RAM); store and record nothing");
@@ -315,9 +350,10 @@ int main(int argc, char** argv) {
             ->option_text("MEMORY");
     printCmd->add_flag("--direct", print.direct,
                        "Print the FILEs themselves (GS v 0), storing nothing in the printer");
-    printCmd->add_option("--method", print.method, "--direct: threshold, m3 (default), m4, error")
-        ->transform(OneOf(kMethods))
-        ->option_text("METHOD");
+    AddConversionOptions(printCmd, print.conversion);
+    printCmd->add_flag("--calibration", print.calibration,
+                       "Print the density strips (a grey ramp and a picture at tones 0.70 to "
+                       "1.30, numbered); keep the one that looks right with `density`");
     printCmd->add_option("files", print.files, "--direct: picture files, in order");
     printCmd->add_flag("--no-cut", print.noCut,
                        "--direct: do not feed and cut at the end (a printer without a cutter)");
@@ -399,6 +435,17 @@ int main(int argc, char** argv) {
         "list", "What is known to be stored in FLASH and NV graphics for a model");
     listCmd->add_option("--model", listModel, "Printer model (default: Stampa.ini's, or RP-820)");
 
+    std::string densityModel, densityTone;
+    auto* densityCmd = app.add_subcommand(
+        "density", "Show a model's density (the tone of its conversions), or keep a new one");
+    densityCmd->add_option("--model", densityModel,
+                           "Printer model (default: Stampa.ini's, or RP-820)");
+    densityCmd
+        ->add_option("tone", densityTone,
+                     "Keep this tone (0.6 to 1.4, as `print --calibration` numbers it) as the "
+                     "model's Density= in Stampa.ini")
+        ->check(ToneCheck());
+
     auto* portsCmd =
         app.add_subcommand("ports", "Serial port mapping, USB devices present, spooler printers");
 
@@ -433,6 +480,7 @@ int main(int argc, char** argv) {
         : *downloadCmd ? std::pair{download.model, download.profile}
         : *printCmd    ? std::pair{print.model, print.profile}
         : *listCmd     ? std::pair{listModel, std::string()}
+        : *densityCmd  ? std::pair{densityModel, std::string()}
         : *nvDeleteCmd ? std::pair{nvDelete.model, std::string()}
         : (*autoLogoCommands.top || *autoLogoCommands.bottom || *autoLogoCommands.show)
             ? std::pair{autoLogo.model, std::string()}
@@ -441,8 +489,13 @@ int main(int argc, char** argv) {
         status != stampa::cli::kDone)
         return status;
 
-    if (*convertCmd)
+    if (*convertCmd) {
+        convert.method = convertConversion.method;
+        convert.tone = convertConversion.tone;
         return stampa::cli::RunConvert(convert);
+    }
+    if (*densityCmd)
+        return stampa::cli::RunDensity(densityModel, densityTone);
     if (*listCmd)
         return stampa::cli::RunList(listModel, listJson);
     if (*portsCmd)
@@ -510,6 +563,8 @@ int main(int argc, char** argv) {
     }
     print.links = links;
     print.linkNames = linkTexts;
+    if (print.calibration)
+        return stampa::cli::RunCalibrationPrint(print);
     // Stored logos need their memory; a direct print needs its files.
     if (print.direct ? print.files.empty() : (memoryOption->count() == 0 || !print.files.empty())) {
         std::fprintf(stderr, "stampa-cli: %s\n", stampa::msg::kCliPrintNeedsMemoryOrDirect);

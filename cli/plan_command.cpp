@@ -134,6 +134,7 @@ int RunDownloadPlan(const DownloadOptions& o) {
     const ScratchFolder scratch;
     session.PictureCache = scratch.Path();
     UseWidthRules(session, o.profile, o.strictWidth);
+    UseConversionOptions(session, o.conversion);
     if (!PickFiles(session, o.files)) {
         ShutDown(session);
         return kRefused;

@@ -12,8 +12,11 @@
 #include "common/text_format.h"
 #include "link/port.h"
 #include "logos/bitmap_reader.h"
+#include "pixmelt/pixmelt_binding.h"
+#include "transfer/conversion_choice.h"
 #include "transfer/print_job.h"
 #include "transfer/test_print.h"
+#include "workflows/calibration.h"
 #include "workflows/config_file.h"
 #include "workflows/connect.h"
 #include "workflows/memory_lists.h"
@@ -79,12 +82,13 @@ int RunFleetPrint(const PrintOptions& o) {
 
 // The picked files as a test print takes them: each 1-bit file, converted
 // where it is not one. Nothing when one cannot be converted (said on stderr).
-std::optional<std::vector<TestPrintLogo>> DirectLogos(const Session& session, int method) {
+std::optional<std::vector<TestPrintLogo>> DirectLogos(const Session& session) {
     std::vector<TestPrintLogo> logos;
     for (const LogoEntry& e : session.SelectedLogos.Entries()) {
         std::string path = e.path;
         if (!IsMonoBitmap(path, session)) {
-            const PixmeltConversion c = ConvertBitmap(path, method < 0 ? 1 : method, 0, 0);
+            const PixmeltConversion c =
+                ConvertBitmap(path, ConversionFor(session, e, std::nullopt));
             if (c.result != kPixmeltWritten) {
                 std::fprintf(stderr, "%s\n",
                              FormatText(msg::kCliCannotConvert, e.name.c_str()).c_str());
@@ -104,7 +108,11 @@ int RunDirectPrint(const PrintOptions& o) {
     if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
         return kRefused;
     session.NoCut = o.noCut;
-    const auto logos = DirectLogos(session, o.method);
+    // Converted with the options given, else the model's settings.
+    UseConversionOptions(session, o.conversion);
+    session.PrinterModel = ModelOrDefault(o.model);
+    UseModelPaper(session);
+    const auto logos = DirectLogos(session);
     if (!logos) {
         ShutDown(session);
         return kRefused;
@@ -163,4 +171,36 @@ int RunPrint(const PrintOptions& o) {
     ShutDown(session);
     return Outcome(op);
 }
+int RunCalibrationPrint(const PrintOptions& o) {
+    CliOperator op(true);
+    Session session;
+    if (!StartUp(session))
+        return kRefused;
+    UseWidthRules(session, o.profile, o.strictWidth);
+    UseConversionOptions(session, o.conversion);
+    session.NoCut = o.noCut;
+    if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
+        return status;
+    const bool printed = PrintCalibration(session);
+    ShutDown(session);
+    return printed ? Outcome(op) : kCommunicationFailure;
+}
+
+int RunDensity(const std::string& model, const std::string& tone) {
+    CliOperator op(true);
+    Session session;
+    if (!StartUp(session))
+        return kRefused;
+    session.PrinterModel = ModelOrDefault(model);
+    UseModelPaper(session);
+    const auto kept = ToneFromText(tone);
+    const bool ok = !kept || KeepModelTone(session, *kept);
+    if (ok)
+        std::printf("%s\n", FormatText(msg::kCliDensity, session.PrinterModel.c_str(),
+                                       ToneText(session.Tone).c_str())
+                                .c_str());
+    ShutDown(session);
+    return ok ? kDone : kRefused;
+}
+
 }  // namespace stampa::cli

@@ -220,6 +220,18 @@
     X(kMethodDitherM3, "Dither M3", SAME) \
     X(kMethodDitherM4, "Dither M4", SAME) \
     X(kMethodErrorDiffusion, "错误积累", "Error diffusion") \
+    X(kMethodAuto, "自动", "Auto") \
+    X(kMethodFloydSteinberg, "Floyd–Steinberg", SAME) \
+    X(kMethodAtkinson, "Atkinson", SAME) \
+    X(kMethodThreshold50, "阈值 50%", "Threshold 50%") \
+    X(kAsPrinted, "按打印效果", "As printed") \
+    X(kDensityLabel, "浓度：", "Density:") \
+    X(kCalibrateButton, "浓度校准", "Calibrate") \
+    X(kSetAsDefaultButton, "设为默认", "Set as default") \
+    X(kCalibrationStrip, "%d  %s", SAME) \
+    X(kToneKept, "%s 的浓度已设为 %s", "Density of %s set to %s") \
+    X(kMethodKept, "%s 的默认二值化已设为 %s", "Default binarization of %s set to %s") \
+    X(kCannotKeepSetting, "无法写入 Stampa.ini：型号 %s 不在其中，或文件无法写入。", "Cannot write Stampa.ini: model %s is not listed there, or the file cannot be written.") \
     X(kScaleGroup, "位图缩放", "Bitmap scaling") \
     X(kTestPrintButton, "试打印", "Test print") \
     /* The download page. */ \
@@ -330,6 +342,8 @@
     X(kCliDocumentRefused, "the spooler refused the document", SAME) \
     X(kCliRefusedFile, "refused: %s", SAME) \
     X(kCliCannotConvert, "cannot read %s or write its converted file", SAME) \
+    X(kCliBadTone, "--tone takes a number from 0.6 to 1.4, like 1.1", SAME) \
+    X(kCliDensity, "%s: density %s", SAME) \
     X(kCliDownloaded, "%d logos downloaded to %s on %s", SAME) \
     X(kCliNoTerminal, "(no terminal to answer on; give --yes to confirm)", SAME) \
     X(kCliAskOkCancel, "[OK/Cancel] (y/N) ", SAME) \

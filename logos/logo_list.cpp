@@ -117,6 +117,11 @@ int CLogoList::SetFitted(int position, bool fitted) {
     return Set(position, &LogoEntry::fitted, fitted);
 }
 
+LogoEntry CLogoList::GetEntry(int position) const {
+    std::lock_guard lock(mutex_);
+    return InRange(position) ? entries_[position] : LogoEntry{};
+}
+
 std::vector<LogoEntry> CLogoList::Entries() const {
     std::lock_guard lock(mutex_);
     std::vector<LogoEntry> copy;

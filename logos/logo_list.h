@@ -75,6 +75,8 @@ class CLogoList {
 
     // A consistent copy of the first Count() entries, taken under one lock.
     std::vector<LogoEntry> Entries() const;
+    // A copy of one entry; an empty entry out of range.
+    LogoEntry GetEntry(int position) const;
 
   private:
     bool InRange(int position) const {

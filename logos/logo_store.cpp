@@ -13,6 +13,10 @@ void CopyPick(const LogoStore& from, LogoStore& to) {
     to.PictureCache = from.PictureCache;
     to.StrictWidth = from.StrictWidth;
     to.NoCut = from.NoCut;
+    to.MethodSetting = from.MethodSetting;
+    to.Tone = from.Tone;
+    to.CommandMethod = from.CommandMethod;
+    to.CommandTone = from.CommandTone;
 }
 
 }  // namespace stampa

@@ -65,11 +65,21 @@ struct LogoStore {
     // A logo wider than the paper is refused instead of asked about
     // (stampa-cli --strict-width).
     bool StrictWidth = false;
+    // How a picture is converted where the operator chose no method: the
+    // method Stampa.ini's Method= names for the model or in [Common]; nullopt: Auto for a picture
+    // picked as PNG, JPEG or GIF, Dither M3 for a BMP (transfer/conversion_choice.h). Tone: the
+    // model's density (Density=), a gamma in
+    // hundredths applied to every conversion; 100 changes nothing.
+    std::optional<int> MethodSetting;
+    int Tone = 100;
+    // stampa-cli's --method and --tone: they win over Stampa.ini's.
+    std::optional<int> CommandMethod;
+    std::optional<int> CommandTone;
 };
 
 // `to` takes the pick of `from` (its picked logos, their count and size, the
-// logo shown), its start directory, its width rules (PaperProfile, StrictWidth) and NoCut: a
-// printer of many served with what one pick made.
+// logo shown), its start directory, its width rules (PaperProfile, StrictWidth), NoCut
+// and its conversion settings: a printer of many served with what one pick made.
 void CopyPick(const LogoStore& from, LogoStore& to);
 
 }  // namespace stampa

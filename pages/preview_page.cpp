@@ -29,6 +29,8 @@
 #include "pages/logo_on_paper.h"
 #include "pages/page_controls.h"
 #include "pages/template_look.h"
+#include "transfer/conversion_choice.h"
+#include "workflows/calibration.h"
 #include "workflows/memory_lists.h"
 #include "workflows/preview.h"
 
@@ -73,7 +75,8 @@ QSize AvailableRoom(const QWidget* widget) {
 CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setFont(DialogFont());
     const DialogUnits u(font());
-    setMinimumSize(u.ToPixels(319, 320));  // the template's 297, and the test print's alignment
+    // The template's 297, the methods for thermal paper, and the rows below.
+    setMinimumSize(u.ToPixels(319, 342));
     auto* title = new QLabel(UiText(msg::kPreviewListTitle), this);
     Place(title, u, 0, 5, 4, 62, 8);
     list_ = new QTreeWidget(this);
@@ -109,32 +112,50 @@ CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent),
     brightness_ = Slider(this, u, 1079, 148, 175);
     brightnessText_ = ValueEdit(this, u, 1081, 286, 180);
 
+    // The four methods, and below them those made for thermal paper.
     auto* methodBox = new QGroupBox(UiText(msg::kMethodGroup), this);
-    Place(methodBox, u, 0, 151, 204, 162, 34);
+    Place(methodBox, u, 0, 151, 204, 162, 56);
     methods_ = new QButtonGroup(this);
     Radio(this, u, methods_, 0, 1073, msg::kMethodThreshold, 173, 213, 29, 9);
     Radio(this, u, methods_, 1, 1074, msg::kMethodDitherM3, 240, 213, 52, 10);
     Radio(this, u, methods_, 2, 1075, msg::kMethodDitherM4, 173, 224, 59, 10);
     Radio(this, u, methods_, 3, 1076, msg::kMethodErrorDiffusion, 240, 226, 67, 10);
+    Radio(this, u, methods_, kPixmeltAuto, 1083, msg::kMethodAuto, 173, 237, 59, 10);
+    Radio(this, u, methods_, kPixmeltThreshold50, 1086, msg::kMethodThreshold50, 240, 237, 67, 10);
+    Radio(this, u, methods_, kPixmeltFloydSteinberg, 1084, msg::kMethodFloydSteinberg, 173, 248, 76,
+          10);
+    Radio(this, u, methods_, kPixmeltAtkinson, 1085, msg::kMethodAtkinson, 252, 248, 55, 10);
     auto* scaleBox = new QGroupBox(UiText(msg::kScaleGroup), this);
-    Place(scaleBox, u, 0, 150, 239, 163, 43);
+    Place(scaleBox, u, 0, 150, 261, 163, 43);
     scales_ = new QButtonGroup(this);
-    Radio(this, u, scales_, 0, 1058, msg::kScaleNormal, 173, 250, 46, 10);
-    Radio(this, u, scales_, 1, 1059, msg::kScaleDoubleWidth, 240, 250, 38, 10);
-    Radio(this, u, scales_, 2, 1060, msg::kScaleDoubleBoth, 173, 265, 53, 10);
-    Radio(this, u, scales_, 3, 1061, msg::kScaleDoubleHeight, 240, 265, 38, 10);
+    Radio(this, u, scales_, 0, 1058, msg::kScaleNormal, 173, 272, 46, 10);
+    Radio(this, u, scales_, 1, 1059, msg::kScaleDoubleWidth, 240, 272, 38, 10);
+    Radio(this, u, scales_, 2, 1060, msg::kScaleDoubleBoth, 173, 287, 53, 10);
+    Radio(this, u, scales_, 3, 1061, msg::kScaleDoubleHeight, 240, 287, 38, 10);
     methodBox->lower();
     scaleBox->lower();
     fitPaper_ = new QCheckBox(UiText(msg::kFitPaperWidth), this);
     Place(fitPaper_, u, 1082, 5, 285, 138, 10);
-    Place(new QLabel(UiText(msg::kLogoCount), this), u, 0, 162, 284, 37, 8);
+    // The converted logo drawn as the printer prints it: round dots.
+    asPrinted_ = new QCheckBox(UiText(msg::kAsPrinted), this);
+    Place(asPrinted_, u, 1087, 5, 297, 138, 10);
+    Place(new QLabel(UiText(msg::kDensityLabel), this), u, 0, 5, 312, 32, 8);
+    density_ = new QComboBox(this);
+    Place(density_, u, 1088, 38, 310, 56, 12);
+    calibrate_ = new QPushButton(UiText(msg::kCalibrateButton), this);
+    Place(calibrate_, u, 1089, 97, 309, 46, 14);
+    calibrate_->setAutoDefault(false);
+    setDefault_ = new QPushButton(UiText(msg::kSetAsDefaultButton), this);
+    Place(setDefault_, u, 1090, 5, 326, 66, 14);
+    setDefault_->setAutoDefault(false);
+    Place(new QLabel(UiText(msg::kLogoCount), this), u, 0, 162, 306, 37, 8);
     count_ = new QLabel(this);
-    Place(count_, u, 1019, 206, 284, 50, 8);
+    Place(count_, u, 1019, 206, 306, 50, 8);
     // Prints the logo shown, converted as shown, without storing it anywhere.
     testPrint_ = new QPushButton(UiText(msg::kTestPrintButton), this);
-    Place(testPrint_, u, 1095, 259, 281, 54, 14);
+    Place(testPrint_, u, 1095, 259, 303, 54, 14);
     testPrint_->setAutoDefault(false);
-    align_ = AlignmentChoice(this, u, 1102, 259, 297, 54);
+    align_ = AlignmentChoice(this, u, 1102, 259, 319, 54);
     PushMembers();
 
     // The current row, by mouse or keyboard, is the logo shown and test-printed.
@@ -156,6 +177,14 @@ CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent),
         }
     });
     connect(align_, &QComboBox::currentIndexChanged, this, [this] { DrawBox(); });
+    connect(asPrinted_, &QCheckBox::toggled, this,
+            [this] { ShowPicture(convertedView_ == 1, session_.CurrentLogo); });
+    connect(density_, &QComboBox::activated, this, &CPreviewPage::OnDensity);
+    connect(calibrate_, &QPushButton::clicked, this, [this] { PrintCalibration(session_); });
+    connect(setDefault_, &QPushButton::clicked, this, [this] {
+        if (currentMethod_ >= 0)
+            KeepModelMethod(session_, currentMethod_);
+    });
     for (QSlider* s : {contrast_, brightness_}) {
         connect(s, &QSlider::valueChanged, this, &CPreviewPage::OnSliderMoved);
         connect(s, &QSlider::sliderReleased, this, &CPreviewPage::OnSliderMoved);
@@ -181,8 +210,42 @@ void CPreviewPage::PushMembers() {
 void CPreviewPage::SetConversionControlsEnabled(bool enabled) {
     contrast_->setEnabled(enabled);
     brightness_->setEnabled(enabled);
+    setDefault_->setEnabled(enabled);
     for (auto* b : methods_->buttons())
         b->setEnabled(enabled);
+}
+
+// The calibration's tones, numbered as the strips are, and the model's own
+// where it is another; the model's chosen.
+void CPreviewPage::FillDensities() {
+    const QSignalBlocker quiet(density_);
+    density_->clear();
+    const int tone = ConversionTone(session_);
+    bool listed = false;
+    for (std::size_t i = 0; i < kCalibrationTones.size(); ++i) {
+        const int t = kCalibrationTones[i];
+        density_->addItem(
+            QString::fromStdString(
+                FormatText(msg::kCalibrationStrip, static_cast<int>(i) + 1, ToneText(t).c_str())),
+            t);
+        listed = listed || t == tone;
+    }
+    if (!listed)
+        density_->addItem(QString::fromStdString(ToneText(tone)), tone);
+    density_->setCurrentIndex(density_->findData(tone));
+}
+
+// A tone picked (after a calibration print, the strip that looked right): kept
+// for the model, and the logo shown converted at it.
+void CPreviewPage::OnDensity(int index) {
+    const int tone = density_->itemData(index).toInt();
+    if (tone != ConversionTone(session_)) {
+        session_.CommandTone.reset();
+        KeepModelTone(session_, tone);
+    }
+    FillDensities();
+    if (convertedView_ == 1)
+        UpdatePreview(currentMethod_, session_.CurrentLogo);
 }
 
 void CPreviewPage::showEvent(QShowEvent* event) {
@@ -192,6 +255,7 @@ void CPreviewPage::showEvent(QShowEvent* event) {
 
 void CPreviewPage::OnShow() {
     ReadyPreviewList(session_);
+    FillDensities();
     QTreeWidgetItem* item = nullptr;
     {
         // Refilling the list and highlighting its row: then drawn below, once.
@@ -276,6 +340,9 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
     }
     QAbstractButton* picked = views_->button(0);
     QAbstractButton* converted = views_->button(1);
+    // The logo's default: Dither M3 for a BMP, Auto for a PNG, JPEG or GIF,
+    // or Stampa.ini's Method=.
+    const int method = DefaultMethod(session_, PreviewList(session_).GetEntry(r));
     if (session_.LogosPicked) {
         if (IsMonochromeLogo(session_, r)) {
             // A monochrome logo is shown as it is; its conversion record is reset
@@ -291,7 +358,8 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
             convertedView_ = 0;
         } else {
             fitPaper_->setEnabled(true);
-            methods_->button(1)->setChecked(true);
+            if (auto* b = methods_->button(method))
+                b->setChecked(true);
             converted->setEnabled(true);
             if (fitPaper_->isChecked()) {  // a fitted logo is shown as fitted, converted
                 converted->setChecked(true);
@@ -300,8 +368,8 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
             SetConversionControlsEnabled(convertedView_ == 1);
         }
     }
-    currentMethod_ = 1;
-    UpdatePreview(1, r);
+    currentMethod_ = method;
+    UpdatePreview(method, r);
     session_.CurrentLogo = r;
 }
 
@@ -369,6 +437,7 @@ void CPreviewPage::ShowPicture(bool converted, int index) {
         return;
     }
     const CLogoList& list = PreviewList(session_);
+    const bool mono = !converted && IsMonochromeLogo(session_, index);
     const std::string path = converted ? list.GetConvertedPath(index) : list.GetPath(index);
     const auto size = ShowablePictureSize(path);
     QImage image;
@@ -376,8 +445,18 @@ void CPreviewPage::ShowPicture(bool converted, int index) {
         ShowInformation(msg::kOpenBitmapFailed);
         return;
     }
-    int width = size->width;
-    int height = size->height;
+    dotScale_ = 1;
+    if (asPrinted_->isChecked() && (converted || mono)) {
+        if (const auto printed = AsPrinted(session_, path)) {
+            image =
+                QImage(printed->picture.pixels.data(), printed->picture.width,
+                       printed->picture.height, printed->picture.width * 3, QImage::Format_RGB888)
+                    .copy();
+            dotScale_ = printed->scale;
+        }
+    }
+    int width = size->width * dotScale_;
+    int height = size->height * dotScale_;
     if (displayScale_ == 1 || displayScale_ == 2)
         width *= 2;
     if (displayScale_ == 2 || displayScale_ == 3)
@@ -387,8 +466,9 @@ void CPreviewPage::ShowPicture(bool converted, int index) {
 }
 
 void CPreviewPage::DrawBox() {
-    picture_->setPixmap(QPixmap::fromImage(LogoOnPaper(
-        shown_, session_.PaperDots, picture_->contentsRect().size(), ChosenAlign(align_))));
+    picture_->setPixmap(
+        QPixmap::fromImage(LogoOnPaper(shown_, session_.PaperDots * dotScale_,
+                                       picture_->contentsRect().size(), ChosenAlign(align_))));
 }
 
 bool CPreviewPage::eventFilter(QObject* watched, QEvent* event) {

@@ -54,6 +54,15 @@ class CPreviewPage : public QWidget {
     // "适合纸宽": conversions scale a logo wider than the paper down to it first.
     QCheckBox* FitPaperBox() const { return fitPaper_; }
 
+    // "按打印效果": the logo drawn as printed, round dots of the model's density.
+    QCheckBox* AsPrintedBox() const { return asPrinted_; }
+    // "浓度：": the model's tone; picking one keeps it for the model.
+    QComboBox* DensityChoice() const { return density_; }
+    QPushButton* CalibrateButton() const { return calibrate_; }
+    // "设为默认": the method chosen as the model's Method= in Stampa.ini.
+    QPushButton* SetDefaultButton() const { return setDefault_; }
+    void OnDensity(int index);
+
     // The logo as shown (picked or converted, at the display scale) in a
     // window of its own at full size, scrollable; the picture's double-click.
     void OpenFullView();
@@ -66,6 +75,7 @@ class CPreviewPage : public QWidget {
   private:
     Session& session_;
     void SetConversionControlsEnabled(bool enabled);
+    void FillDensities();
     void RefreshSizes();
     void DrawBox();
     std::string DrawnKey(int row) const;
@@ -88,6 +98,11 @@ class CPreviewPage : public QWidget {
     QButtonGroup* views_;
     QButtonGroup* methods_;
     QCheckBox* fitPaper_ = nullptr;
+    QCheckBox* asPrinted_ = nullptr;
+    QComboBox* density_ = nullptr;
+    QPushButton* calibrate_ = nullptr;
+    QPushButton* setDefault_ = nullptr;
+    int dotScale_ = 1;  // pixels a dot of the picture shown (as printed: several)
     QPushButton* testPrint_ = nullptr;
     QComboBox* align_ = nullptr;  // where the test print puts the logo across the paper
     QButtonGroup* scales_;

@@ -17,6 +17,7 @@
 #include "pixmelt/pixmelt_binding.h"
 #include "protocol/commands.h"
 #include "transfer/auto_logo.h"
+#include "transfer/conversion_choice.h"
 #include "transfer/job_failure.h"
 #include "transfer/memory.h"
 #include "transfer/nv_download.h"
@@ -67,8 +68,9 @@ void ConvertIfTrueColor(Session& session, int position) {
     if (!IsTrueColorBitmap(session.SelectedLogos.GetConvertedPath(position), session)) {
         return;
     }
+    const LogoEntry logo = session.SelectedLogos.GetEntry(position);
     const PixmeltConversion conversion =
-        ConvertBitmap(session.SelectedLogos.GetPath(position), kPixmeltDitherM3, 0, 0);
+        ConvertBitmap(logo.path, ConversionFor(session, logo, std::nullopt));
     session.SelectedLogos.SetConvertedPath(position, conversion.outputPath);
 }
 

@@ -5,6 +5,7 @@
 #include "common/text_format.h"
 #include "logos/bitmap_reader.h"
 #include "logos/fit_width.h"
+#include "transfer/conversion_choice.h"
 
 namespace stampa {
 
@@ -62,16 +63,15 @@ bool AcceptWidths(Session& session, const std::vector<WideLogo>& wide) {
     return AskAboutWidths(session, wide, false) == WidthAnswer::Go;
 }
 
-PixmeltConversion FitAndConvert(const std::string& path, int dots, int method, int contrast,
-                                int brightness) {
+PixmeltConversion FitAndConvert(const std::string& path, int dots, const Conversion& conversion) {
     if (dots <= 0)
-        return ConvertBitmap(path, method, contrast, brightness);
+        return ConvertBitmap(path, conversion);
     const FitOutcome fit = FitToWidth(path, dots);
     switch (fit.result) {
         case FitResult::Fits:
-            return ConvertBitmap(path, method, contrast, brightness);
+            return ConvertBitmap(path, conversion);
         case FitResult::Scaled:
-            return ConvertBitmap(fit.path, method, contrast, brightness);
+            return ConvertBitmap(fit.path, conversion);
         default:
             return PixmeltConversion{};  // kPixmeltFileError, no path
     }
@@ -98,11 +98,14 @@ bool FitWidePickedLogos(Session& session) {
     for (int i = 0; i < picked.Count(); ++i) {
         if (session.PaperDots <= 0 || static_cast<int>(picked.GetWidth(i)) <= session.PaperDots)
             continue;
-        const std::string path = picked.GetPath(i);
-        const int method = IsMonoBitmap(path, session) ? kPixmeltThreshold
-                           : picked.GetMode(i) > 0     ? picked.GetMode(i)
-                                                       : kPixmeltDitherM3;
-        const PixmeltConversion conversion = FitAndConvert(path, session.PaperDots, method, 0, 0);
+        const LogoEntry logo = picked.GetEntry(i);
+        const Conversion chosen =
+            IsMonoBitmap(logo.path, session)
+                ? Conversion{kPixmeltThreshold}
+                : ConversionFor(session, logo,
+                                logo.mode > 0 ? std::optional<int>(logo.mode) : std::nullopt);
+        const int method = chosen.method;
+        const PixmeltConversion conversion = FitAndConvert(logo.path, session.PaperDots, chosen);
         if (conversion.outputPath.empty()) {
             ShowInformation(session, FormatText(msg::kCannotFitLogo, picked.GetName(i).c_str()));
             return false;

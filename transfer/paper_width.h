@@ -37,8 +37,7 @@ WidthAnswer AskAboutWidths(Session& session, const std::vector<WideLogo>& wide, 
 // Converts `path` as Pixmelt does, after scaling it down to `dots` across where
 // it is wider (dots 0: as it is). A picture that cannot be scaled gives
 // Pixmelt's file error.
-PixmeltConversion FitAndConvert(const std::string& path, int dots, int method, int contrast,
-                                int brightness);
+PixmeltConversion FitAndConvert(const std::string& path, int dots, const Conversion& conversion);
 
 // Notes a conversion of picked logo `index` in its record: the method, the
 // file, whether it was fitted, and its size and the pick's bytes as sent.
@@ -47,7 +46,8 @@ void NoteConversion(Session& session, CLogoList& list, int index, int method,
 
 // "适合纸宽" chosen in the width question: every picked logo wider than the
 // paper is fitted to it (a 1-bit logo by threshold, another by its method or
-// Dither M3). False, with the picture named, where one could not be.
+// its default, transfer/conversion_choice.h). False, with the picture named,
+// where one could not be.
 bool FitWidePickedLogos(Session& session);
 
 // The tooltip of a logo wider than the paper ("比纸宽：600 > 576 点"), or

@@ -46,10 +46,17 @@ bool WidthsAccepted(Session& session, const std::vector<TestPrintLogo>& logos,
     return AcceptWidths(session, WiderThanPaper(session, entries, factor));
 }
 
-bool SendAll(PortHandleValue handle, const std::vector<RowImage>& images, int mode, bool label,
-             bool cut, LogoAlign align) {
+bool SendCaption(PortHandleValue handle, const std::string& caption) {
+    return Send(handle, Bytes(caption.begin(), caption.end())) && SendLineFeed(handle) != 0;
+}
+
+bool SendAll(PortHandleValue handle, const std::vector<TestPrintLogo>& logos,
+             const std::vector<RowImage>& images, int mode, bool label, bool cut, LogoAlign align) {
     for (std::size_t i = 0; i < images.size(); ++i) {
-        if (label && (!SendLogoLabel(handle, static_cast<int>(i) + 1) || SendLineFeed(handle) == 0))
+        if (!logos[i].caption.empty() && !SendCaption(handle, logos[i].caption))
+            return false;
+        if (label && logos[i].caption.empty() &&
+            (!SendLogoLabel(handle, static_cast<int>(i) + 1) || SendLineFeed(handle) == 0))
             return false;
         if (align != LogoAlign::Left && SendJustification(handle, align) == 0)
             return false;
@@ -114,8 +121,8 @@ bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mo
         return false;
     const PortHandleValue handle = session.PortHandle;
     return SendInSpoolerDocument(handle, session.PrintDocInfo, [&] {
-        const bool sent =
-            SendAll(handle, *images, mode, label, session.PrinterCuts && !session.NoCut, align);
+        const bool sent = SendAll(handle, logos, *images, mode, label,
+                                  session.PrinterCuts && !session.NoCut, align);
         if (sent) {
             ReportOutcome(session, FormatText(msg::kTestPrintedFormat, Names(logos).c_str()));
         } else {

@@ -17,6 +17,9 @@ namespace stampa {
 struct TestPrintLogo {
     std::string name;  // for the status line
     std::string path;  // a 1-bit BMP: the logo converted as the preview shows it
+    // A line of ASCII text printed above the logo (a calibration strip's
+    // number and tone); empty: none, or the label where one is asked for.
+    std::string caption;
 };
 
 // The commands of one picture at ScalingMode `mode`: GS v 0 for each band of

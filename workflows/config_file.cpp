@@ -4,6 +4,7 @@
 #include "common/utf8_path.h"
 #include "link/network/network_link.h"
 #include "logos/model_name.h"
+#include "pixmelt/pixmelt_binding.h"
 #include "workflows/config_profile.h"
 
 #include <cstdlib>
@@ -51,6 +52,31 @@ std::string Configuration::DefaultModel() const {
                           : models[static_cast<std::size_t>(DefaultModelIndex())].name;
 }
 
+const PrinterModelEntry* Configuration::Model(const std::string& model) const {
+    for (const PrinterModelEntry& m : models) {
+        if (m.name == model)
+            return &m;
+    }
+    return nullptr;
+}
+
+ModelConversion Configuration::ConversionOf(const std::string& model) const {
+    ModelConversion conversion;
+    conversion.method = MethodByName(method);
+    if (const PrinterModelEntry* m = Model(model)) {
+        if (const auto own = MethodByName(m->method))
+            conversion.method = own;
+        conversion.tone = ToneFromText(m->density).value_or(conversion.tone);
+    }
+    return conversion;
+}
+
+std::string ModelSection(const std::string& startDirectory, const std::string& model) {
+    const Configuration c = ReadWorkingConfiguration(startDirectory);
+    const PrinterModelEntry* m = c.Model(model);
+    return m != nullptr ? "Pos" + std::to_string(m->section) : std::string();
+}
+
 std::string ConfigurationPath(const std::string& folder) {
     return folder + "/" + kConfigFileName;
 }
@@ -85,12 +111,15 @@ Configuration ReadConfiguration(const std::string& path) {
         }
         c.models.push_back({name, Number(profile, section.c_str(), "Width", 1),
                             Text(profile, section.c_str(), "Profile", ""),
-                            Number(profile, section.c_str(), "Cutter", 1) != 0});
+                            Number(profile, section.c_str(), "Cutter", 1) != 0,
+                            Text(profile, section.c_str(), "Method", ""),
+                            Text(profile, section.c_str(), "Density", ""), i});
     }
     c.networkHost = Text(profile, "Network", "Host", "");
     c.networkPort = Number(profile, "Network", "Port", kDefaultNetworkPort);
     c.networkPortGiven = Names(profile, "Network", "Port");
     c.language = Text(profile, "Common", "Language", "");
+    c.method = Text(profile, "Common", "Method", "");
     return c;
 }
 

@@ -84,12 +84,15 @@ void UseModelPaper(Session& session) {
     const ProfileDatabase profiles = ProgramProfiles();
     if (!profiles.error.empty())
         ShowPlain(session, profiles.error);  // the checks are skipped, nothing else
+    const Configuration configuration = ReadWorkingConfiguration(session.StartDirectory);
     const ModelPaper paper =
-        PaperOfModel(profiles, ReadWorkingConfiguration(session.StartDirectory),
-                     session.PrinterModel, session.PaperProfile);
+        PaperOfModel(profiles, configuration, session.PrinterModel, session.PaperProfile);
     session.PaperDots = paper.dots.value_or(0);
     session.PrinterNvGraphics = paper.graphics;
     session.PrinterCuts = paper.cutter;
+    const ModelConversion conversion = configuration.ConversionOf(session.PrinterModel);
+    session.MethodSetting = conversion.method;
+    session.Tone = conversion.tone;
 }
 
 std::vector<std::string> ChooseDriverLink(const Session& session,

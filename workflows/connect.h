@@ -24,7 +24,8 @@ Configuration BeginConfiguration(Session& session, const std::string& serialPort
 
 // Takes what the printer profile of the session's PrinterModel says (its
 // PaperProfile where stampa-cli chose one, else Stampa.ini's Profile=/Width=
-// and the model's own profile) into PaperDots and PrinterNvGraphics. A
+// and the model's own profile) into PaperDots and PrinterNvGraphics, and the
+// model's conversion settings (Method=, Density=) into MethodSetting and Tone. A
 // profiles file that cannot be read is said, and leaves no checks.
 void UseModelPaper(Session& session);
 

@@ -6,7 +6,10 @@
 #include "logos/fit_width.h"
 #include "logos/logo_store.h"
 #include "logos/nv_list.h"
+#include "logos/print_look.h"
+#include "logos/row_image.h"
 #include "logos/stored_list.h"
+#include "transfer/conversion_choice.h"
 #include "transfer/paper_width.h"
 #include "transfer/printer_holder.h"
 #include "transfer/session.h"
@@ -49,8 +52,10 @@ std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, 
         ShowPlain(session, msg::kDownloadRunning);
         return std::nullopt;
     }
-    PixmeltConversion conversion = FitAndConvert(
-        list.GetPath(index), fitPaper ? session.PaperDots : 0, method, contrast, brightness);
+    const Conversion chosen =
+        ConversionFor(session, list.GetEntry(index), method, contrast, brightness);
+    PixmeltConversion conversion =
+        FitAndConvert(list.GetPath(index), fitPaper ? session.PaperDots : 0, chosen);
     NoteConversion(session, list, index, method, conversion, fitPaper);
     return conversion;
 }
@@ -66,8 +71,9 @@ bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast,
         return false;
     std::string path = list.GetPath(index);
     if (!IsMonoBitmap(path, session)) {
-        const auto conversion = ConvertForPreview(
-            session, index, method < 0 ? kPixmeltDitherM3 : method, contrast, brightness, fitPaper);
+        const int chosen = method < 0 ? DefaultMethod(session, list.GetEntry(index)) : method;
+        const auto conversion =
+            ConvertForPreview(session, index, chosen, contrast, brightness, fitPaper);
         if (!conversion)
             return false;
         path = conversion->outputPath;
@@ -81,6 +87,17 @@ void ShowAsPicked(Session& session, int index) {
 
 bool IsMonochromeLogo(Session& session, int index) {
     return IsMonoBitmap(PreviewList(session).GetPath(index), session) != 0;
+}
+
+std::optional<PrintedPicture> AsPrinted(const Session& session, const std::string& path) {
+    const auto image = LoadRowImage(path);
+    if (!image)
+        return std::nullopt;
+    PrintedPicture printed;
+    printed.scale = AsPrintedScale(image->width, image->height);
+    printed.picture =
+        RenderAsPrinted(*image, printed.scale, PrintedDotDiameter(ConversionTone(session)));
+    return printed;
 }
 
 }  // namespace stampa

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "logos/rgb_picture.h"
 #include "pixmelt/pixmelt_binding.h"
 #include "protocol/commands.h"
 #include "transfer/paper_width.h"  // FitAndConvert
@@ -54,5 +55,14 @@ void ShowAsPicked(Session& session, int index);
 
 // Whether a logo of the preview list is a 1-bit picture (shown as it is, never converted).
 bool IsMonochromeLogo(Session& session, int index);
+
+// A 1-bit logo as the model prints it (logos/print_look.h): round dots of the
+// size its tone implies, at `scale` pixels a dot. Nothing when the file
+// cannot be read as a 1-bit BMP.
+struct PrintedPicture {
+    RgbPicture picture;
+    int scale = 1;
+};
+std::optional<PrintedPicture> AsPrinted(const Session& session, const std::string& path);
 
 }  // namespace stampa

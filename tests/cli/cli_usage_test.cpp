@@ -81,7 +81,11 @@ TEST_F(CliTest, NoPrinterAndBadArguments) {
     } usage[] = {
         {"donwload a.bmp",
          "'donwload' is no command; the commands are: convert, download, "
-         "print, status, nv, discover, list, ports, profiles"},
+         "print, status, nv, discover, list, density, ports, profiles"},
+        {"convert a.bmp --tone 1.6", "--tone takes a number from 0.6 to 1.4, like 1.1"},
+        {"convert a.bmp --method floyd",
+         "--method: 'floyd' is not accepted; use one of: atkinson, auto, error, fs, m3, m4, none, "
+         "threshold, threshold50"},
         {"nv lst --link usb:0",
          "'lst' is no command; the commands are: delete, capacity, list, top, "
          "bottom, auto"},

@@ -401,8 +401,12 @@ TEST_F(DownloadJobTest, PicturesOfOtherFormatsSendTheDotsOfTheSamePictureAsBmp) 
             const int i = indices[y * 20 + x];
             return i == 1 ? Rgb{255, 255, 255} : Rgb{palette[i].r, palette[i].g, palette[i].b};
         }));
-    const auto sent = [this](const std::vector<std::string>& files, Memory memory) {
+    // The pictures are converted by their default, Auto; the BMPs (whose
+    // default is Dither M3) are told to use Auto too.
+    const auto sent = [this](const std::vector<std::string>& files, Memory memory,
+                             std::optional<int> method) {
         Session s;
+        s.MethodSetting = method;
         s.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
         s.StartDirectory = dir.Path().string();
         s.PortConfigured = true;
@@ -421,8 +425,8 @@ TEST_F(DownloadJobTest, PicturesOfOtherFormatsSendTheDotsOfTheSamePictureAsBmp) 
     const std::vector<std::string> bmps = {dir.File("a.bmp"), dir.File("c.bmp"), dir.File("b.bmp")};
     for (Memory memory : {kFlashMemory, kNvMemory}) {
         SCOPED_TRACE(Describe(memory).texts.name);
-        const auto [fromPictures, entries] = sent(pictures, memory);
-        const auto [fromBmps, unused] = sent(bmps, memory);
+        const auto [fromPictures, entries] = sent(pictures, memory, std::nullopt);
+        const auto [fromBmps, unused] = sent(bmps, memory, kPixmeltAuto);
         EXPECT_EQ(fromPictures, fromBmps);
         ASSERT_EQ(entries.size(), pictures.size());
         EXPECT_EQ(entries[1].name, "c.gif") << "the picked file's name";
