@@ -69,8 +69,11 @@ std::string WithKey(const std::string& text, const std::string& section, const s
     const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     const std::string entry = key + "=" + value + eol;
     std::vector<std::string> lines = Lines(text);
-    if (!lines.empty() && lines.back().back() != '\n')
-        lines.back() += eol;
+    // A last line without its line end gets one only when a line follows it.
+    const auto endLineBefore = [&](std::size_t at) {
+        if (at > 0 && lines[at - 1].back() != '\n')
+            lines[at - 1] += eol;
+    };
     // The first occurrence of the section counts, as readers take it.
     std::size_t first = lines.size(), end = lines.size();
     std::string name;
@@ -85,21 +88,24 @@ std::string WithKey(const std::string& text, const std::string& section, const s
         }
     }
     if (first == lines.size()) {
+        endLineBefore(lines.size());
         lines.push_back("[" + section + "]" + eol);
         lines.push_back(entry);
     } else {
         std::size_t insertAt = first + 1;
-        for (std::size_t i = first + 1; i < end; ++i) {
+        bool replaced = false;
+        for (std::size_t i = first + 1; i < end && !replaced; ++i) {
             if (IsKeyLine(lines[i], key)) {
                 lines[i] = entry;
-                insertAt = lines.size();
-                break;
-            }
-            if (!Trimmed(lines[i]).empty())
+                replaced = true;
+            } else if (!Trimmed(lines[i]).empty()) {
                 insertAt = i + 1;
+            }
         }
-        if (insertAt != lines.size())
+        if (!replaced) {
+            endLineBefore(insertAt);
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+        }
     }
     std::string out;
     for (const std::string& line : lines)

@@ -383,4 +383,51 @@ TEST_F(CliTest, PlanSaysWhatADownloadWouldDoAndWritesNothing) {
 }
 
 }  // namespace
+// Conversions for thermal paper: each picture kind's default, Stampa.ini's
+// Method= ([Common], then the model's) and Density=, kept by `density`
+// without touching the rest of the file, and the calibration print.
+TEST_F(CliTest, ThermalConversionsFollowTheDefaultsAndTheModelsDensity) {
+    WriteFileBytes(dir.File("shade.png"), test::Png(40, 30, [](int x, int y) {
+                       const auto v = static_cast<unsigned char>(x * 6 + y * 2);
+                       return test::Rgba{v, v, v, 255};
+                   }));
+    const auto converted = [&](const std::string& arguments) {
+        const CliRun run = Cli("convert " + arguments + " -o out.bmp");
+        EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+        return test::ReadFileBytes(dir.File("out.bmp"));
+    };
+    const auto autoPng = converted("shade.png --method auto");
+    EXPECT_EQ(converted("shade.png"), autoPng) << "a PNG: Auto";
+    EXPECT_NE(converted("shade.png --method m3"), autoPng);
+    EXPECT_EQ(converted("b.bmp"), converted("b.bmp --method m3")) << "a BMP: Dither M3";
+
+    std::ofstream(dir.File("Stampa.ini"))
+        << "; the shop's printers\r\n[Common]\r\nMethod=atkinson\r\n"
+        << "[Pos1]\r\nName=RP-820\r\n";
+    EXPECT_EQ(converted("b.bmp"), converted("b.bmp --method atkinson"));
+    EXPECT_EQ(converted("shade.png"), converted("shade.png --method atkinson"));
+    const CliRun kept = Cli("density 1.2");
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, "RP-820: density 1.20\n");
+    EXPECT_EQ(ReadText(dir.File("Stampa.ini")),
+              "; the shop's printers\r\n[Common]\r\nMethod=atkinson\r\n[Pos1]\r\nName=RP-820\r\n"
+              "Density=1.20\r\n");
+    EXPECT_EQ(converted("shade.png --method fs"), converted("shade.png --method fs --tone 1.2"));
+    EXPECT_NE(converted("shade.png --method fs"), converted("shade.png --method fs --tone 1.0"));
+    EXPECT_EQ(Cli("density 2").status, 2);
+
+    auto printer = StartPrinter();
+    const CliRun calibration = Cli("print --calibration --link usb:0");
+    ASSERT_EQ(calibration.status, 0) << calibration.err;
+    ASSERT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File("out/receipt-0001.txt")));
+    const std::string receipt = ReadText(dir.File("out/receipt-0001.txt"));
+    std::size_t strips = 0;
+    for (std::size_t at = receipt.find("GS v 0"); at != std::string::npos;
+         at = receipt.find("GS v 0", at + 1))
+        ++strips;
+    EXPECT_EQ(strips, 7u) << receipt;
+    EXPECT_LT(receipt.find("1  0.70"), receipt.find("7  1.30")) << receipt;
+    EXPECT_NE(receipt.find("(cut)"), std::string::npos);
+}
+
 }  // namespace stampa::cli_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/bytes.h"
+#include "logos/print_look.h"
 #include "support/bmp_files.h"
 
 namespace stampa {
@@ -133,4 +134,25 @@ TEST(ColumnImage, CommandLimits) {
 }
 
 }  // namespace
+// One dark dot among white ones, drawn as printed: its middle is ink, its
+// cell's corners only partly (the dot is round), the next cell's far side and
+// the picture's corners paper; a larger dot reaches further.
+TEST(PrintLook, ADotIsRoundAndSpreadsWithItsDiameter) {
+    RowImage one{3, 3, 1, {0x00, 0x40, 0x00}};
+    const auto red = [](const RgbPicture& p, int x, int y) {
+        return p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 3];
+    };
+    const RgbPicture small = RenderAsPrinted(one, 4, 1.3);
+    ASSERT_EQ(small.width, 12);
+    EXPECT_EQ(red(small, 5, 5), 38) << "the middle: ink";
+    EXPECT_EQ(red(small, 0, 0), 246) << "the corner of the picture: paper";
+    EXPECT_GT(red(small, 4, 4), 38) << "the corner of the dot's cell: not wholly ink";
+    EXPECT_LT(red(small, 3, 5), 246) << "spread past its cell";
+    EXPECT_EQ(red(small, 2, 5), 246);
+    const RgbPicture large = RenderAsPrinted(one, 4, PrintedDotDiameter(70));
+    EXPECT_LT(red(large, 2, 5), 246) << "a printer kept lighter prints larger dots";
+    EXPECT_EQ(AsPrintedScale(576, 400), 4);
+    EXPECT_EQ(AsPrintedScale(8184, 2304), 1);
+}
+
 }  // namespace stampa

@@ -105,5 +105,52 @@ TEST(ConfigurationFile, EveryReaderTakesTheSameValues) {
     EXPECT_EQ(c.networkPort, 9101);
 }
 
+// One key written, every other byte kept: the key's line replaced (names in
+// any case, comments skipped), added after the section's last line (before
+// its blank lines), or a new section at the end.
+TEST(ConfigurationFile, WritingAKeyKeepsTheRestOfTheFile) {
+    const struct {
+        const char* before;
+        const char* section;
+        const char* after;
+    } cases[] = {
+        {"", "Pos1", "[Pos1]\nDensity=1.10\n"},
+        {"[pos1]\r\nname=A\r\n;Density=0.5\r\nDENSITY = 0.9\r\n[Pos2]\r\n", "Pos1",
+         "[pos1]\r\nname=A\r\n;Density=0.5\r\nDensity=1.10\r\n[Pos2]\r\n"},
+        {"[Pos1]\nName=A\n\n[Pos2]\nName=B", "Pos1",
+         "[Pos1]\nName=A\nDensity=1.10\n\n[Pos2]\nName=B"},
+        {"[Pos1]\nName=A\n\n[Pos2]\nName=B", "Pos2",
+         "[Pos1]\nName=A\n\n[Pos2]\nName=B\nDensity=1.10\n"},
+        {"[Common]\nNumber=2\n", "Pos2", "[Common]\nNumber=2\n[Pos2]\nDensity=1.10\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TempDir dir;
+        const std::string path = dir.File("Stampa.ini");
+        if (*c.before != '\0')
+            std::ofstream(path, std::ios::binary) << c.before;
+        ASSERT_TRUE(WriteConfigurationValue(path, c.section, "Density", "1.10"));
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.after);
+    }
+}
+
+TEST(ConfigurationFile, ConversionOfAModel) {
+    TempDir dir;
+    const Configuration c = Read(dir,
+                                 "[Common]\nNumber=3\nMethod=FS\n[Pos1]\nName=A\nDensity=1.2\n"
+                                 "[Pos2]\nName=B\nMethod=m3\nDensity=3\n[Pos3]\nName=C\n"
+                                 "Method=sharp\nDensity=0.85\n");
+    EXPECT_EQ(c.ConversionOf("A").method, 4);  // [Common]'s, in any case
+    EXPECT_EQ(c.ConversionOf("A").tone, 120);
+    EXPECT_EQ(c.ConversionOf("B").method, 1);  // the model's own wins
+    EXPECT_EQ(c.ConversionOf("B").tone, 100) << "outside 0.6..1.4: not taken";
+    EXPECT_EQ(c.ConversionOf("C").method, 4) << "an unknown name: [Common]'s";
+    EXPECT_EQ(c.ConversionOf("C").tone, 85);
+    EXPECT_FALSE(Read(dir, "[Pos1]\nName=A\n").ConversionOf("A").method.has_value());
+    EXPECT_EQ(ModelSection(dir.Path().string(), "A"), "Pos1");
+    EXPECT_EQ(ModelSection(dir.Path().string(), "Z"), "");
+}
+
 }  // namespace
 }  // namespace stampa
