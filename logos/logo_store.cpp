@@ -13,8 +13,8 @@ void CopyPick(const LogoStore& from, LogoStore& to) {
     to.PictureCache = from.PictureCache;
     to.StrictWidth = from.StrictWidth;
     to.NoCut = from.NoCut;
-    to.MethodSetting = from.MethodSetting;
-    to.Tone = from.Tone;
+    to.MethodSetting = from.MethodSetting.load();
+    to.Tone = from.Tone.load();
     to.CommandMethod = from.CommandMethod;
     to.CommandTone = from.CommandTone;
 }

@@ -70,9 +70,11 @@ struct LogoStore {
     // picked as PNG, JPEG or GIF, Dither M3 for a BMP (transfer/conversion_choice.h). Tone: the
     // model's density (Density=), a gamma in
     // hundredths applied to every conversion; 100 changes nothing.
-    std::optional<int> MethodSetting;
-    int Tone = 100;
-    // stampa-cli's --method and --tone: they win over Stampa.ini's.
+    // Both are read by the download worker and written by the preview page.
+    std::atomic<std::optional<int>> MethodSetting{std::nullopt};
+    std::atomic<int> Tone{100};
+    // stampa-cli's --method and --tone: they win over Stampa.ini's. Written
+    // before any job runs.
     std::optional<int> CommandMethod;
     std::optional<int> CommandTone;
 };

@@ -239,10 +239,8 @@ void CPreviewPage::FillDensities() {
 // for the model, and the logo shown converted at it.
 void CPreviewPage::OnDensity(int index) {
     const int tone = density_->itemData(index).toInt();
-    if (tone != ConversionTone(session_)) {
-        session_.CommandTone.reset();
+    if (tone != ConversionTone(session_))
         KeepModelTone(session_, tone);
-    }
     FillDensities();
     if (convertedView_ == 1)
         UpdatePreview(currentMethod_, session_.CurrentLogo);

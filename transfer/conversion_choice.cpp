@@ -34,8 +34,8 @@ bool PickedAsBmp(const LogoEntry& logo) {
 int DefaultMethod(const LogoStore& store, const LogoEntry& logo) {
     if (store.CommandMethod)
         return *store.CommandMethod;
-    if (store.MethodSetting)
-        return *store.MethodSetting;
+    if (const std::optional<int> setting = store.MethodSetting.load())
+        return *setting;
     return PickedAsBmp(logo) ? kPixmeltDitherM3 : kPixmeltAuto;
 }
 
@@ -46,7 +46,7 @@ Conversion ConversionFor(const LogoStore& store, const LogoEntry& logo, std::opt
 }
 
 int ConversionTone(const LogoStore& store) {
-    return store.CommandTone.value_or(store.Tone);
+    return store.CommandTone.value_or(store.Tone.load());
 }
 
 }  // namespace stampa

@@ -467,7 +467,7 @@ TEST_F(PagesTest, ThePreviewOffersTheThermalMethodsDensityAndCalibration) {
     EXPECT_EQ(density->currentData().toInt(), 100);
     preview.OnListClick(preview.List()->topLevelItem(1));
     preview.OnDensity(density->findData(120));
-    EXPECT_EQ(session.Tone, 120);
+    EXPECT_EQ(session.Tone.load(), 120);
     EXPECT_EQ(ReadConfiguration(dir.File("Stampa.ini")).ConversionOf("RP-820").tone, 120);
     EXPECT_NE(test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(1)), atTone100)
         << "shown again at the new tone";
