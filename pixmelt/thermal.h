@@ -40,18 +40,23 @@ struct ToneReading {
     double separability = 0.0;
     double darkMean = 0.0;
     double lightMean = 0.0;
+    double midShare = 0.0;  // of the dots, those neither near black nor near white (65..191)
 };
 using LumaHistogram = std::array<std::uint64_t, 256>;
 ToneReading ReadTones(const LumaHistogram& histogram);
 
 // Nearly two-tone: the split explains at least 85 % of the variance (text,
-// QR codes, barcodes and line art, anti-aliased edges and all, read 0.9 and
-// more; an even gradient 0.75, photos mostly 0.6 to 0.8), and the 50 %
-// threshold falls between the classes, so each keeps its side. A flat
+// QR codes, barcodes and line art, anti-aliased edges and all, read 0.86 and
+// more; an even gradient 0.75, photos mostly 0.6 to 0.8), the 50 %
+// threshold falls between the classes, so each keeps its side, and at most
+// a fifth of the dots are mid-tones (a QR code scaled smoothly has 13 %, text
+// 2 %; a flat colour logo on a pastel background, which also splits cleanly,
+// has a third: its colours must dither, not turn black or white). A flat
 // picture is not two-tone (a grey must dither).
 bool LooksTwoTone(const ToneReading& reading);
 
-// The luminances of the picture's rows (of evenly spread rows, about 512, in a taller one).
+// The luminances of the picture's dots (of about 512 rows of 2048 dots,
+// spread evenly, in a larger one).
 LumaHistogram HistogramOf(const Image24& in, int contrast, int brightness, const LevelTable& tone);
 
 // Threshold50Method for a nearly two-tone picture, FloydSteinbergMethod for the others.

@@ -165,7 +165,7 @@ TEST_F(PixmeltConvert, OptionsAreCheckedAndTheClassicMethodsUnchanged) {
 TEST(AutoMethod, TellsLineArtFromPhotos) {
     const int size = 120;
     std::vector<std::uint8_t> qr(3 * size * size), photo(qr.size()), gradient(qr.size()),
-        flat(qr.size(), 150), pastel(qr.size());
+        flat(qr.size(), 150), pastel(qr.size()), colours(qr.size());
     unsigned seed = 7;
     std::vector<int> modules(25 * 25);
     for (int& m : modules) {
@@ -189,6 +189,10 @@ TEST(AutoMethod, TellsLineArtFromPhotos) {
                 photo[i] = static_cast<std::uint8_t>(p);
                 gradient[i] = static_cast<std::uint8_t>(x * 255 / (size - 1));
                 pastel[i] = static_cast<std::uint8_t>(ring ? (c == 2 ? 40 : 30) : 235 - 10 * c);
+                // Red and orange (blue, green, red) on a pastel pink.
+                static constexpr std::uint8_t kRed[3] = {50, 30, 150}, kOrange[3] = {60, 150, 240},
+                                              kPink[3] = {228, 222, 248};
+                colours[i] = ring ? kRed[c] : y > 90 ? kOrange[c] : kPink[c];
             }
         }
     }
@@ -198,6 +202,7 @@ TEST(AutoMethod, TellsLineArtFromPhotos) {
         bool twoTone;
     } cases[] = {{"qr", qr, true},
                  {"dark logo on pastel", pastel, true},
+                 {"colours on pastel", colours, false},
                  {"photo", photo, false},
                  {"gradient", gradient, false},
                  {"flat", flat, false}};
