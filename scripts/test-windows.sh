@@ -133,22 +133,23 @@ mkdir -p "$work/pictures" "$work/win" "$work/lin"
 PIXMELT_BENCH_DIR="$work/pictures" "$linux/pixmelt_bench" --benchmark_filter='Convert/(576/400|2000/1000)/0' \
     --benchmark_min_time=0.001 >/dev/null 2>&1
 pictures=(photo.bmp chinese.bmp bench-576x400.bmp bench-2000x1000.bmp)
-methods=(threshold m3 m4 error)
+# The four classic methods through `pixmelt`, those for thermal paper (and a
+# tone) through `pixmelt_convert`.
 compared=0
 for p in "${pictures[@]}"; do
     stem=${p%.bmp}
-    for m in 0 1 2 3; do
-        for setting in "0 0" "40 -30"; do
-            read -r contrast brightness <<<"$setting"
+    for m in threshold m3 m4 error auto fs atkinson threshold50; do
+        for setting in "0 0 1.0" "40 -30 1.25"; do
+            read -r contrast brightness tone <<<"$setting"
             for side in win lin; do
                 cp "$work/pictures/$p" "$work/$side/"
             done
-            (cd "$work/win" && "$wine" "$windows/stampa-cli.exe" convert "$p" --method "${methods[$m]}" \
-                --contrast "$contrast" --brightness "$brightness" >/dev/null)
-            (cd "$work/lin" && "$linux/stampa-cli" convert "$p" --method "${methods[$m]}" \
-                --contrast "$contrast" --brightness "$brightness" >/dev/null)
+            (cd "$work/win" && "$wine" "$windows/stampa-cli.exe" convert "$p" --method "$m" \
+                --contrast "$contrast" --brightness "$brightness" --tone "$tone" >/dev/null)
+            (cd "$work/lin" && "$linux/stampa-cli" convert "$p" --method "$m" \
+                --contrast "$contrast" --brightness "$brightness" --tone "$tone" >/dev/null)
             cmp "$work/win/${stem}Temp.bmp" "$work/lin/${stem}Temp.bmp" ||
-                fail "pixmelt.dll and libpixmelt.so differ on $p, method $m, $contrast/$brightness"
+                fail "pixmelt.dll and libpixmelt.so differ on $p, method $m, $contrast/$brightness, tone $tone"
             compared=$((compared + 1))
         done
     done
