@@ -96,7 +96,7 @@ std::optional<std::vector<TestPrintLogo>> DirectLogos(const Session& session) {
             }
             path = c.outputPath;
         }
-        logos.push_back({e.name, path});
+        logos.push_back({e.name, path, {}});
     }
     return logos;
 }

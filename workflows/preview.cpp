@@ -78,7 +78,7 @@ bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast,
             return false;
         path = conversion->outputPath;
     }
-    return TestPrint(session, {{list.GetName(index), path}}, mode, false, align);
+    return TestPrint(session, {{list.GetName(index), path, {}}}, mode, false, align);
 }
 
 void ShowAsPicked(Session& session, int index) {

@@ -1,5 +1,5 @@
-// The conversion of any bytes, with every method and any contrast and
-// brightness (taken from the input's first bytes).
+// The conversion of any bytes, with every method of both entry points, any
+// contrast and brightness and tones (taken from the input's first bytes).
 #include <cstdlib>
 #include <cstring>
 
@@ -30,13 +30,26 @@ bool ClaimsTooMuch(const std::uint8_t* bmp, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3 || ClaimsTooMuch(data + 3, size - 3))
         return 0;
-    const int method = static_cast<int>(data[0] % 6) - 1;  // -1 .. 4
+    const int choice = data[0] % 20;
+    const int method = choice % 10 - 1;  // -1 .. 8: 8 is unknown to both
     const int contrast = static_cast<int>(static_cast<std::int8_t>(data[1])) * 2;
     const int brightness = static_cast<int>(static_cast<std::int8_t>(data[2])) * 2;
     const std::string path = stampa::fuzz::WriteInput(data + 3, size - 3);
     char output[PIXMELT_OUTPUT_PATH_SIZE];
     std::memset(output, 0, sizeof output);
-    pixmelt(path.c_str(), output, method, contrast, brightness);
+    if (choice < 10) {
+        pixmelt(path.c_str(), output, method, contrast, brightness);
+    } else {
+        PixmeltOptions options{};
+        options.size = sizeof options;
+        options.inputPath = path.c_str();
+        options.outputPath = output;
+        options.method = method;
+        options.contrast = contrast;
+        options.brightness = brightness;
+        options.tone = 50 + (data[0] / 20) * 8;  // 50 .. 146: both ends past the range
+        pixmelt_convert(&options);
+    }
     if (output[0] != '\0' && std::strcmp(output, path.c_str()) != 0) {
         std::remove(output);  // the converted file
     }

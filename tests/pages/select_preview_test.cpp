@@ -458,8 +458,11 @@ TEST_F(PagesTest, ThePreviewOffersTheThermalMethodsDensityAndCalibration) {
     EXPECT_EQ(session.SelectedLogos.GetMode(1), kPixmeltFloydSteinberg);
     const auto atTone100 = test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(1));
     preview.SetDefaultButton()->click();
-    std::ifstream ini(dir.File("Stampa.ini"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ini), {}), "[Pos1]\nMethod=fs\n");
+    {
+        // Closed again at once: Windows replaces no file that is open.
+        std::ifstream ini(dir.File("Stampa.ini"));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ini), {}), "[Pos1]\nMethod=fs\n");
+    }
     preview.OnListClick(preview.List()->topLevelItem(0));
     EXPECT_EQ(preview.CurrentMethod(), kPixmeltFloydSteinberg) << "the model's default now";
 
