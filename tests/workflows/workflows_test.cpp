@@ -15,6 +15,7 @@
 #include "support/environment.h"
 #include "support/recording_operator.h"
 #include "support/temp_dir.h"
+#include "transfer/conversion_choice.h"
 #include "transfer/session.h"
 #include "workflows/connect.h"
 #include "workflows/memory_lists.h"
@@ -125,6 +126,55 @@ TEST_F(WorkflowsTest, AFailedConnectionSavesTheOldModelsListAndClearsTheLink) {
     EXPECT_EQ(op.Texts(), (std::vector<std::string>{msg::kNoLinkChosen, msg::kConnectionFailed}));
     test::UnsetEnvironment("QZUSB_DEVICE_DIR");
     UnbindUsbLibrary();
+}
+
+// Which method a logo gets where none was chosen: a BMP by its first bytes
+// (whatever its name), else by its name when it cannot be read; the working
+// folder's setting, then stampa-cli's, win over the kind. Tones and method
+// names as Stampa.ini and the command line write them, in any locale.
+TEST(ConversionChoice, DefaultsByKindAndSettingsAndTheirNames) {
+    TempDir dir;
+    WriteFileBytes(dir.File("png-named.bmp"), {0x89, 'P', 'N', 'G', 0, 0});
+    WriteFileBytes(dir.File("bmp-named.png"), Bmp1(8, 8, [](int, int) { return true; }));
+    const struct {
+        std::string picked;
+        int method;
+    } kinds[] = {{dir.File("png-named.bmp"), kPixmeltAuto},
+                 {dir.File("bmp-named.png"), kPixmeltDitherM3},
+                 {dir.File("gone.BMP"), kPixmeltDitherM3},
+                 {dir.File("gone.jpeg"), kPixmeltAuto}};
+    LogoStore store;
+    for (const auto& k : kinds) {
+        LogoEntry logo;
+        logo.path = dir.File("cache.bmp");
+        logo.source = k.picked;
+        EXPECT_EQ(DefaultMethod(store, logo), k.method) << k.picked;
+    }
+    LogoEntry logo;
+    logo.source = dir.File("gone.jpeg");
+    store.MethodSetting = kPixmeltAtkinson;
+    EXPECT_EQ(DefaultMethod(store, logo), kPixmeltAtkinson);
+    store.CommandMethod = kPixmeltErrorDiff;
+    store.Tone = 90;
+    const Conversion c = ConversionFor(store, logo, std::nullopt, 5, -5);
+    EXPECT_EQ(c.method, kPixmeltErrorDiff);
+    EXPECT_EQ(c.tone, 90);
+    EXPECT_EQ(ConversionFor(store, logo, kPixmeltNone).method, kPixmeltNone) << "none is a choice";
+
+    EXPECT_EQ(MethodByName("FS"), kPixmeltFloydSteinberg);
+    EXPECT_EQ(MethodByName("threshold50"), kPixmeltThreshold50);
+    EXPECT_FALSE(MethodByName("floyd").has_value());
+    EXPECT_EQ(NameOfMethod(kPixmeltAuto), "auto");
+    const struct {
+        const char* text;
+        std::optional<int> tone;
+    } tones[] = {{"1.1", 110},          {" 0.85 ", 85},        {"1", 100},
+                 {"0.6", 60},           {"1.4", 140},          {"1,1", std::nullopt},
+                 {"1.5", std::nullopt}, {"0.5", std::nullopt}, {"", std::nullopt},
+                 {"nan", std::nullopt}};
+    for (const auto& t : tones)
+        EXPECT_EQ(ToneFromText(t.text), t.tone) << "'" << t.text << "'";
+    EXPECT_EQ(ToneText(85), "0.85");
 }
 
 }  // namespace
