@@ -59,7 +59,7 @@ Conversion ConversionOf(const ConvertOptions& o) {
     LogoStore store;
     const ModelConversion model =
         ReadWorkingConfiguration({}).ConversionOf(ModelOrDefault(o.model));
-    store.MethodSetting = model.method;
+    store.MethodSetting = model.method.value_or(kNoMethodSetting);
     store.Tone = model.tone;
     store.CommandMethod = o.method;
     store.CommandTone = o.tone;

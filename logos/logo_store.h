@@ -13,6 +13,9 @@
 
 namespace stampa {
 
+// MethodSetting when Stampa.ini names no method.
+inline constexpr int kNoMethodSetting = -100;
+
 // The most logos one pick keeps (FLASH holds no more).
 inline constexpr int kMaxPickedLogos = 255;
 
@@ -66,12 +69,12 @@ struct LogoStore {
     // (stampa-cli --strict-width).
     bool StrictWidth = false;
     // How a picture is converted where the operator chose no method: the
-    // method Stampa.ini's Method= names for the model or in [Common]; nullopt: Auto for a picture
+    // method Stampa.ini's Method= names for the model or in [Common]; kNoMethodSetting: Auto for a picture
     // picked as PNG, JPEG or GIF, Dither M3 for a BMP (transfer/conversion_choice.h). Tone: the
     // model's density (Density=), a gamma in
     // hundredths applied to every conversion; 100 changes nothing.
     // Both are read by the download worker and written by the preview page.
-    std::atomic<std::optional<int>> MethodSetting{std::nullopt};
+    std::atomic<int> MethodSetting{kNoMethodSetting};
     std::atomic<int> Tone{100};
     // stampa-cli's --method and --tone: they win over Stampa.ini's. Written
     // before any job runs.

@@ -34,8 +34,8 @@ bool PickedAsBmp(const LogoEntry& logo) {
 int DefaultMethod(const LogoStore& store, const LogoEntry& logo) {
     if (store.CommandMethod)
         return *store.CommandMethod;
-    if (const std::optional<int> setting = store.MethodSetting.load())
-        return *setting;
+    if (const int setting = store.MethodSetting; setting != kNoMethodSetting)
+        return setting;
     return PickedAsBmp(logo) ? kPixmeltDitherM3 : kPixmeltAuto;
 }
 

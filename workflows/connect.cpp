@@ -91,7 +91,7 @@ void UseModelPaper(Session& session) {
     session.PrinterNvGraphics = paper.graphics;
     session.PrinterCuts = paper.cutter;
     const ModelConversion conversion = configuration.ConversionOf(session.PrinterModel);
-    session.MethodSetting = conversion.method;
+    session.MethodSetting = conversion.method.value_or(kNoMethodSetting);
     session.Tone = conversion.tone;
 }
 

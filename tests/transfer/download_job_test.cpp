@@ -406,7 +406,7 @@ TEST_F(DownloadJobTest, PicturesOfOtherFormatsSendTheDotsOfTheSamePictureAsBmp) 
     const auto sent = [this](const std::vector<std::string>& files, Memory memory,
                              std::optional<int> method) {
         Session s;
-        s.MethodSetting = method;
+        s.MethodSetting = method.value_or(kNoMethodSetting);
         s.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
         s.StartDirectory = dir.Path().string();
         s.PortConfigured = true;
