@@ -106,6 +106,11 @@ long long PortBytesWritten(PortHandleValue handle) {
     return connection ? connection->BytesWritten() : 0;
 }
 
+LinkError PortLastError(PortHandleValue handle) {
+    const auto connection = FindConnection(handle);
+    return connection ? connection->LastError() : LinkError{};
+}
+
 LinkError LastLinkError(const LinkState& link) {
     const auto connection = FindConnection(link.PortHandle);
     const LinkError failure = connection ? connection->LastError() : LinkError{};

@@ -32,6 +32,10 @@ long long PortBytesWritten(PortHandleValue handle);
 inline constexpr int kWatchedWritePart = 4096;
 void PortWatchWrites(PortHandleValue handle, WriteWatcher watcher);
 
+// The last failure of the open connection of `handle` (LinkStep::None for none,
+// or an unknown handle).
+LinkError PortLastError(PortHandleValue handle);
+
 // Why the session's link last failed: the open connection's last failure,
 // else why the last open failed (LinkStep::None when neither did).
 LinkError LastLinkError(const LinkState& link);

@@ -8,6 +8,7 @@
 #include "common/operator.h"
 #include "common/text_format.h"
 #include "link/port.h"
+#include "link/send.h"
 #include "protocol/commands.h"
 #include "transfer/job_failure.h"
 #include "transfer/printer_holder.h"
@@ -27,10 +28,6 @@ bool& Confirmed(AutoLogoView& view, AutoLogoPlace place) {
 
 const char* PlaceName(AutoLogoPlace place) {
     return Localize(place == AutoLogoPlace::Top ? msg::kAutoLogoTop : msg::kAutoLogoBottom);
-}
-
-bool Write(PortHandleValue handle, const Bytes& bytes) {
-    return PortWrite(handle, bytes.data(), static_cast<int>(bytes.size())) != 0;
 }
 
 // The command that makes `place` what `wanted` says.
@@ -58,9 +55,9 @@ std::vector<Bytes> CommandsFor(const AutoLogoChange& change, AutoLogoView view) 
 }
 
 bool SendCommands(PortHandleValue handle, const std::vector<Bytes>& commands) {
-    bool ok = Write(handle, LineFeedCommand());  // the printer takes them at a line's start
+    bool ok = Send(handle, LineFeedCommand()).ok;  // the printer takes them at a line's start
     for (const Bytes& command : commands)
-        ok = ok && !command.empty() && Write(handle, command);
+        ok = ok && !command.empty() && Send(handle, command);
     return ok && PortFlush(handle) != 0;
 }
 
@@ -272,9 +269,9 @@ std::vector<AutoLogoPlace> AutoLogosOnKeys(const AutoLogoView& view,
 bool SendAutoLogoCancels(PortHandleValue handle, const std::vector<AutoLogoPlace>& places) {
     if (places.empty())
         return true;
-    bool ok = Write(handle, LineFeedCommand());
+    bool ok = Send(handle, LineFeedCommand()).ok;
     for (const AutoLogoPlace place : places)
-        ok = ok && Write(handle, CancelAutoLogoCommand(place));
+        ok = ok && Send(handle, CancelAutoLogoCommand(place));
     return ok;
 }
 

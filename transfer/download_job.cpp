@@ -8,6 +8,7 @@
 #include "common/outcome.h"
 #include "common/text_format.h"
 #include "link/port.h"
+#include "link/send.h"
 #include "logos/bitmap_reader.h"
 #include "logos/column_image.h"
 #include "logos/logo_store.h"
@@ -27,10 +28,6 @@
 
 namespace stampa {
 namespace {
-
-int Send(PortHandleValue handle, const std::vector<std::uint8_t>& bytes) {
-    return PortWrite(handle, bytes.data(), static_cast<int>(bytes.size()));
-}
 
 // A capacity refusal with its numbers on a line of their own under it.
 std::string OverCapacityText(const char* refusal, long long total, long long limit) {
@@ -154,7 +151,7 @@ void RunJob(Session& session, IDownloadPage& page, Memory memory) {
     if (d.opening != nullptr) {
         std::this_thread::sleep_for(session.Pauses().beforeFlashHeader);
         const auto opening = d.opening(n);
-        if (!opening || Send(handle, *opening) == 0) {
+        if (!opening || !Send(handle, *opening)) {
             FailDownload(session, page, false, {JobStage::SendingLogo, 1, n});
             return;
         }
@@ -283,8 +280,8 @@ bool SendFlashLogo(PortHandleValue handle, const std::string& path) {
         return false;
     }
     const auto header = FlashLogoHeader(image->stride, image->bands);
-    const bool headerSent = header && Send(handle, *header) != 0;
-    const bool dataSent = Send(handle, image->data) != 0;
+    const bool headerSent = header && Send(handle, *header);
+    const bool dataSent = Send(handle, image->data).ok;
     return headerSent && dataSent;
 }
 
@@ -298,9 +295,9 @@ bool SendRamLogo(PortHandleValue handle, const std::string& path, int number) {
         return false;
     }
     const auto define = DefineRamLogoCommand(image->stride, image->bands);
-    const bool selected = Send(handle, *select) != 0;
-    const bool defined = define && Send(handle, *define) != 0;
-    const bool dataSent = Send(handle, image->data) != 0;
+    const bool selected = Send(handle, *select).ok;
+    const bool defined = define && Send(handle, *define);
+    const bool dataSent = Send(handle, image->data).ok;
     return selected && defined && dataSent;
 }
 

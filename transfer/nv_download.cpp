@@ -7,6 +7,7 @@
 #include "common/operator.h"
 #include "common/text_format.h"
 #include "link/port.h"
+#include "link/send.h"
 #include "link/senders.h"
 #include "logos/logo_store.h"
 #include "logos/nv_list.h"
@@ -85,10 +86,8 @@ NvSentLogo SentLogo(const LogoEntry& entry) {
 }
 
 bool SendDefinition(PortHandleValue handle, const NvDefinition& definition) {
-    const bool headSent =
-        PortWrite(handle, definition.head.data(), static_cast<int>(definition.head.size())) != 0;
-    const bool rowsSent =
-        PortWrite(handle, definition.rows.data(), static_cast<int>(definition.rows.size())) != 0;
+    const bool headSent = Send(handle, definition.head).ok;
+    const bool rowsSent = Send(handle, definition.rows).ok;
     return headSent && rowsSent;
 }
 

@@ -9,6 +9,7 @@
 #include "common/outcome.h"
 #include "common/text_format.h"
 #include "link/port.h"
+#include "link/send.h"
 #include "link/senders.h"
 #include "logos/logo_store.h"
 #include "protocol/commands.h"
@@ -49,11 +50,8 @@ std::vector<StoredLogo> StoredLogosOf(const Session& session, const MemoryDescri
 }
 
 bool SendLabel(PortHandleValue handle, const std::string& name) {
-    const std::string text = "=============== LOGO " + name;
-    if (PortWrite(handle, reinterpret_cast<const unsigned char*>(text.data()),
-                  static_cast<int>(text.size())) == 0) {
+    if (!Send(handle, "=============== LOGO " + name))
         return false;
-    }
     return SendLineFeed(handle) != 0;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "link/port.h"
+#include "link/send.h"
 #include "protocol/commands.h"
 
 namespace stampa {
@@ -24,13 +25,7 @@ QueryResult Ask(PortHandleValue handle, const Bytes& question) {
         return QueryResult::CannotRead;
     }
     PortDiscardInput(handle);
-    return PortWrite(handle, question.data(), static_cast<int>(question.size())) != 0
-               ? QueryResult::Answered
-               : QueryResult::LinkFailed;
-}
-
-bool Send(PortHandleValue handle, unsigned char byte) {
-    return PortWrite(handle, &byte, 1) != 0;
+    return Send(handle, question) ? QueryResult::Answered : QueryResult::LinkFailed;
 }
 
 // Reads until `parse` finds the answer whole or broken, within the wait.

@@ -3,6 +3,7 @@
 #include "link/link_error.h"
 #include "link/link_open.h"
 #include "link/port.h"
+#include "link/send.h"
 #include "link/serial/serial_link.h"
 #include "protocol/commands.h"
 #include "transfer/printer_queries.h"
@@ -12,8 +13,7 @@ namespace {
 
 // The check on an open port: two valid status bytes and a model ID.
 bool Holds(PortHandleValue handle, int& modelId) {
-    const unsigned char cancel = CAN;
-    if (PortWrite(handle, &cancel, 1) == 0)
+    if (!Send(handle, static_cast<unsigned char>(CAN)))
         return false;
     unsigned char status = 0;
     for (int i = 0; i < 2; ++i) {

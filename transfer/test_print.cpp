@@ -7,6 +7,7 @@
 #include "common/operator.h"
 #include "common/text_format.h"
 #include "link/port.h"
+#include "link/send.h"
 #include "link/senders.h"
 #include "transfer/job_failure.h"
 #include "transfer/paper_width.h"
@@ -15,10 +16,6 @@
 
 namespace stampa {
 namespace {
-
-bool Send(PortHandleValue handle, const Bytes& bytes) {
-    return PortWrite(handle, bytes.data(), static_cast<int>(bytes.size())) != 0;
-}
 
 // The pictures, read before anything is sent; nothing when one cannot be.
 std::optional<std::vector<RowImage>> ReadAll(const std::vector<TestPrintLogo>& logos) {
@@ -47,7 +44,7 @@ bool WidthsAccepted(Session& session, const std::vector<TestPrintLogo>& logos,
 }
 
 bool SendCaption(PortHandleValue handle, const std::string& caption) {
-    return Send(handle, Bytes(caption.begin(), caption.end())) && SendLineFeed(handle) != 0;
+    return Send(handle, caption) && SendLineFeed(handle) != 0;
 }
 
 bool SendAll(PortHandleValue handle, const std::vector<TestPrintLogo>& logos,

@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "link/send.h"
 #include "link/usb/usb_link.h"
 #include "support/fake_transport.h"
 
@@ -128,10 +129,20 @@ TEST_F(PortTest, UsbWritesOf64KiBAndMoreGoIn1024BytePieces) {
 
 TEST_F(PortTest, ShortUsbPieceClosesTheDeviceAndStopsTheWrite) {
     linkState.PortHandle = UsbOpen(1);
-    FakeUsb::Get().shortAtCall = 3;
+    FakeUsb::Get().shortAtCall = 4;
     const auto data = Pattern(70000);
-    EXPECT_EQ(PortWrite(linkState.PortHandle, data.data(), 70000), 0);
-    EXPECT_EQ(FakeUsb::Get().writes.size(), 3u) << "later pieces are not sent";
+    // The typed sender says what went and, when not all, why.
+    const SendResult first = Send(linkState.PortHandle, Bytes(data.begin(), data.begin() + 100));
+    EXPECT_TRUE(first.ok);
+    EXPECT_EQ(first.taken, 100);
+    EXPECT_EQ(first.error.step, LinkStep::None);
+    EXPECT_FALSE(Send(linkState.PortHandle, Bytes{}).ok) << "nothing to send is no success";
+    const SendResult failed = Send(linkState.PortHandle, data);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.taken, 0) << "a write the link broke off counts nothing";
+    EXPECT_NE(failed.error.step, LinkStep::None);
+    EXPECT_EQ(FakeUsb::Get().writes.size(), 4u)
+        << "the first send and 3 pieces; later pieces are not sent";
     EXPECT_EQ(FakeUsb::Get().closes, 1);
     EXPECT_EQ(PortWrite(linkState.PortHandle, data.data(), 1), 0) << "the link counts as closed";
     EXPECT_EQ(PortClose(linkState.PortHandle), 1);
