@@ -5,9 +5,12 @@
 #include <future>
 
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/json_report.h"
+#include "common/messages.h"
+#include "protocol/commands.h"
 #include "transfer/auto_logo.h"
 #include "workflows/connect.h"
 #include "workflows/startup.h"
@@ -148,6 +151,100 @@ int RunAutoLogo(const AutoLogoOptions& o) {
     }
     ShutDown(session);
     return status;
+}
+
+namespace {
+
+// The key of `nv top KEY`: a number 1..99 is the key of its two digits; two
+// printable characters are the key itself.
+std::optional<std::string> AutoLogoKey(const std::string& text) {
+    if (!text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), ::isdigit)) {
+        const std::string key = NvKeyOf(std::stoi(text));
+        return key.empty() ? std::nullopt : std::optional(key);
+    }
+    return ValidNvKey(text) ? std::optional(text) : std::nullopt;
+}
+
+// nv top, nv bottom and nv auto: one printer or many.
+class AutoLogoCommand final : public Command {
+  public:
+    using Action = AutoLogoOptions::Action;
+    AutoLogoCommand(CLI::App* app, SharedOptions& shared, Action action) : Command(app, true) {
+        o_.action = action;
+        AddLinkOption(app, shared, true);
+        app->add_option("--model", o_.model,
+                        "Printer model whose records are kept (default: Stampa.ini's)");
+        app->add_flag("--json", o_.json, "One JSON object per printer on stdout, for scripts");
+        if (action == Action::Show)
+            return;
+        // --off cancels: a key, an alignment, lines or the power-on setting with
+        // it would be a second wish the line does not carry out, so it is refused.
+        auto* off = app->add_flag("--off", o_.off, "Cancel the setting");
+        app->add_option("key", key_, "The NV graphic: its key as listed (01) or number (1)")
+            ->excludes(off);
+        app->add_option("--align", o_.align, "left (default), center, right")
+            ->transform(OneOf(kAligns))
+            ->option_text("ALIGN")
+            ->excludes(off);
+        if (action != Action::Top)
+            return;
+        app->add_option("--lines", o_.lines, "The n the printer takes with the top logo (0-255)")
+            ->check(CLI::Range(0, 255))
+            ->option_text("N")
+            ->excludes(off);
+        app->add_flag("--at-power-on", atPowerOn_, "Print the top logo at power-on too")
+            ->excludes(off);
+        app->add_flag("--no-at-power-on", notAtPowerOn_, "Not at power-on")->excludes(off);
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override { return {o_.model, {}}; }
+    int Run(const SharedOptions& shared) override {
+        if (!Finish())
+            return kUsage;
+        o_.links = shared.links;
+        o_.linkNames = shared.linkTexts;
+        return RunAutoLogo(o_);
+    }
+
+  private:
+    // What the command line asks, checked: false after saying why.
+    bool Finish() {
+        if (atPowerOn_ && notAtPowerOn_) {
+            std::fprintf(stderr, "stampa-cli: %s\n", msg::kCliPowerOnTwice);
+            return false;
+        }
+        if (atPowerOn_ || notAtPowerOn_)
+            o_.atPowerOn = atPowerOn_;
+        if (o_.action == Action::Show)
+            return true;
+        const auto key = AutoLogoKey(key_);
+        if (!o_.off && !key) {
+            std::fprintf(stderr, "stampa-cli: %s\n", msg::kCliBadAutoLogoKey);
+            return false;
+        }
+        o_.key = key.value_or("");
+        return true;
+    }
+
+    AutoLogoOptions o_;
+    std::string key_;
+    bool atPowerOn_ = false;
+    bool notAtPowerOn_ = false;
+};
+
+}  // namespace
+
+void DeclareAutoLogoCommands(CLI::App& nv, SharedOptions& shared, CommandList& commands) {
+    using Action = AutoLogoOptions::Action;
+    CLI::App* top = nv.add_subcommand("top",
+                                      "Set the logo the printer prints at the top of every "
+                                      "receipt (an NV graphic's key), or --off");
+    CLI::App* bottom = nv.add_subcommand("bottom",
+                                         "Set the logo the printer prints at the bottom of "
+                                         "every receipt, or --off");
+    CLI::App* show = nv.add_subcommand("auto", "Show the printer's automatic top and bottom logos");
+    commands.push_back(std::make_unique<AutoLogoCommand>(top, shared, Action::Top));
+    commands.push_back(std::make_unique<AutoLogoCommand>(bottom, shared, Action::Bottom));
+    commands.push_back(std::make_unique<AutoLogoCommand>(show, shared, Action::Show));
 }
 
 }  // namespace stampa::cli

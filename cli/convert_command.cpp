@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "common/language.h"
 #include "common/messages.h"
@@ -133,4 +134,76 @@ int RunConvert(const ConvertOptions& o) {
             return kRefused;
     }
 }
+
+namespace {
+
+class ConvertCommand final : public Command {
+  public:
+    explicit ConvertCommand(CLI::App& app)
+        : Command(app.add_subcommand(
+              "convert",
+              "Convert a picture (BMP, PNG, JPEG, GIF) to a 1-bit BMP beside it, named "
+              "NAMETemp.bmp, or to -o FILE (prints its path)")) {
+        CLI::App* c = App();
+        c->add_option("input", o_.input, "The picture file")->required();
+        c->add_option("-o,--output", o_.output, "Write the 1-bit BMP here")->option_text("FILE");
+        AddConversionOptions(c, conversion_);
+        c->add_option("--contrast", o_.contrast, "From -100 to 100")
+            ->check(CLI::Range(-100, 100))
+            ->option_text("N");
+        c->add_option("--brightness", o_.brightness, "From -100 to 100")
+            ->check(CLI::Range(-100, 100))
+            ->option_text("N");
+        c->add_flag("--fit-width", o_.fitWidth,
+                    "Scale a logo wider than the paper down to its printable dots first");
+        c->add_option("--model", o_.model,
+                      "Printer model whose paper (default: Stampa.ini's, or RP-820)");
+        c->add_option("--profile", o_.profile,
+                      "Printer profile (see `profiles`) instead of the model's");
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override {
+        return {o_.model, o_.profile};
+    }
+    int Run(const SharedOptions&) override {
+        o_.method = conversion_.method;
+        o_.tone = conversion_.tone;
+        return RunConvert(o_);
+    }
+
+  private:
+    ConvertOptions o_;
+    ConversionOptions conversion_;
+};
+
+class DensityCommand final : public Command {
+  public:
+    explicit DensityCommand(CLI::App& app)
+        : Command(app.add_subcommand(
+              "density",
+              "Show a model's density (the tone of its conversions), or keep a new one")) {
+        App()->add_option("--model", model_, "Printer model (default: Stampa.ini's, or RP-820)");
+        App()
+            ->add_option("tone", tone_,
+                         "Keep this tone (0.6 to 1.4, as `print --calibration` numbers it) as the "
+                         "model's Density= in Stampa.ini")
+            ->check(ToneCheck());
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override { return {model_, {}}; }
+    int Run(const SharedOptions&) override { return RunDensity(model_, tone_); }
+
+  private:
+    std::string model_;
+    std::string tone_;
+};
+
+}  // namespace
+
+void DeclareConvertCommand(CLI::App& app, CommandList& commands) {
+    commands.push_back(std::make_unique<ConvertCommand>(app));
+}
+
+void DeclareDensityCommand(CLI::App& app, CommandList& commands) {
+    commands.push_back(std::make_unique<DensityCommand>(app));
+}
+
 }  // namespace stampa::cli

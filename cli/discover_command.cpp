@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/json_report.h"
 #include "common/messages.h"
@@ -98,6 +99,47 @@ int RunDiscoverSerial(const DiscoverOptions& o) {
     else
         std::printf("%s\n", link.c_str());
     return kDone;
+}
+
+namespace {
+
+class DiscoverCommand final : public Command {
+  public:
+    explicit DiscoverCommand(CLI::App& app)
+        : Command(app.add_subcommand(
+              "discover",
+              "Find printers: on the network (--scan) or a serial printer's settings")) {
+        CLI::App* c = App();
+        auto* scan = c->add_option(
+            "--scan", o_.range,
+            "IPv4 addresses A.B.C.D/N (at most a /22): every printer that answers the status "
+            "question on --port, with its maker and model");
+        c->add_option("--port", o_.port, "The port asked (default 9100)")
+            ->check(CLI::Range(1, 65535));
+        c->add_option(
+             "--serial", o_.serialPort,
+             "Probe a serial port (COM1, or a device) for the printer's rate and handshake")
+            ->excludes(scan);
+        c->add_flag("--json", o_.json, "One JSON object per printer on stdout");
+    }
+    int Run(const SharedOptions&) override {
+        if (!o_.serialPort.empty())
+            return RunDiscoverSerial(o_);
+        if (o_.range.empty()) {
+            std::fprintf(stderr, "stampa-cli: %s\n", msg::kCliDiscoverNeedsOne);
+            return kUsage;
+        }
+        return RunDiscoverNetwork(o_);
+    }
+
+  private:
+    DiscoverOptions o_;
+};
+
+}  // namespace
+
+void DeclareDiscoverCommand(CLI::App& app, CommandList& commands) {
+    commands.push_back(std::make_unique<DiscoverCommand>(app));
 }
 
 }  // namespace stampa::cli

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/command_support.h"
 #include "cli/fleet.h"
 #include "common/language.h"
@@ -180,4 +181,57 @@ int RunDownload(const DownloadOptions& o) {
         session);  // after FLASH, writes the model's stored-logo file, as the program does at exit
     return Outcome(op);
 }
+namespace {
+
+class DownloadCommand final : public Command {
+  public:
+    DownloadCommand(CLI::App& app, SharedOptions& shared)
+        : Command(app.add_subcommand(
+                      "download", "Download pictures into the printer's FLASH, RAM or NV graphics"),
+                  true) {
+        CLI::App* c = App();
+        AddLinkOption(c, shared, true,
+                      "serial:COM1[:BAUD[:PARITY[:STOPBITS[:FLOW]]]], parallel:LPT1, usb:N, "
+                      "driver:PRINTER, tcp:HOST[:PORT]; give it again for more printers at once");
+        c->add_option("--memory", o_.memory, "flash, ram or nv (NV graphics)")
+            ->transform(OneOf(kMemories))
+            ->option_text("MEMORY REQUIRED")
+            ->required();
+        c->add_option("--model", o_.model, "Printer model (default: Stampa.ini's, or RP-820)");
+        c->add_flag("--yes", o_.yes, "Confirm the download without asking");
+        c->add_flag("--replace-all", o_.replaceAll,
+                    "NV graphics: delete all of them first and define every logo, instead "
+                    "of writing only what changed");
+        c->add_option("--profile", o_.profile,
+                      "Printer profile (see `profiles`) instead of the model's");
+        c->add_flag("--strict-width", o_.strictWidth,
+                    "Refuse a logo wider than the paper instead of warning");
+        c->add_flag("--force", o_.force,
+                    "NV graphics even where the printer's profile says it has none");
+        c->add_option("files", o_.files, "Pictures (BMP, PNG, JPEG, GIF), in order")->required();
+        AddConversionOptions(c, o_.conversion);
+        c->add_flag("--plan", o_.plan,
+                    "Say per printer what the download would define, leave and delete (NV "
+                    "graphics), or send (FLASH, RAM); store and record nothing");
+        c->add_flag("--json", o_.json, "One JSON object per printer on stdout, for scripts");
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override {
+        return {o_.model, o_.profile};
+    }
+    int Run(const SharedOptions& shared) override {
+        o_.links = shared.links;
+        o_.linkNames = shared.linkTexts;
+        return o_.plan ? RunDownloadPlan(o_) : RunDownload(o_);
+    }
+
+  private:
+    DownloadOptions o_;
+};
+
+}  // namespace
+
+void DeclareDownloadCommand(CLI::App& app, SharedOptions& shared, CommandList& commands) {
+    commands.push_back(std::make_unique<DownloadCommand>(app, shared));
+}
+
 }  // namespace stampa::cli

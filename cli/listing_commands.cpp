@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/json_report.h"
 #include "common/language.h"
 #include "common/messages.h"
@@ -159,4 +160,55 @@ int RunProfiles() {
     }
     return kDone;
 }
+namespace {
+
+class ListCommand final : public Command {
+  public:
+    explicit ListCommand(CLI::App& app)
+        : Command(app.add_subcommand(
+              "list", "What is known to be stored in FLASH and NV graphics for a model")) {
+        App()->add_option("--model", model_, "Printer model (default: Stampa.ini's, or RP-820)");
+        App()->add_flag("--json", json_, "The lists as one JSON object on stdout");
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override { return {model_, {}}; }
+    int Run(const SharedOptions&) override { return RunList(model_, json_); }
+
+  private:
+    std::string model_;
+    bool json_ = false;
+};
+
+class PortsCommand final : public Command {
+  public:
+    explicit PortsCommand(CLI::App& app)
+        : Command(app.add_subcommand(
+              "ports", "Serial port mapping, USB devices present, spooler printers")) {
+        App()->add_flag("--json", json_, "The ports as one JSON object on stdout");
+    }
+    int Run(const SharedOptions&) override { return RunPorts(json_); }
+
+  private:
+    bool json_ = false;
+};
+
+class ProfilesCommand final : public Command {
+  public:
+    explicit ProfilesCommand(CLI::App& app)
+        : Command(app.add_subcommand(
+              "profiles",
+              "Printer profiles: id, vendor, paper width in dots and mm, image commands")) {}
+    int Run(const SharedOptions&) override { return RunProfiles(); }
+};
+
+}  // namespace
+
+void DeclareListCommand(CLI::App& app, CommandList& commands) {
+    commands.push_back(std::make_unique<ListCommand>(app));
+}
+
+void DeclarePortsAndProfilesCommands(CLI::App& app, CommandList& commands) {
+    commands.push_back(std::make_unique<PortsCommand>(app));
+    commands.push_back(std::make_unique<ProfilesCommand>(app));
+}
+
 }  // namespace stampa::cli

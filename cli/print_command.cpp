@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/command_support.h"
 #include "cli/fleet.h"
 #include "cli/json_report.h"
@@ -201,6 +202,80 @@ int RunDensity(const std::string& model, const std::string& tone) {
                                 .c_str());
     ShutDown(session);
     return ok ? kDone : kRefused;
+}
+
+namespace {
+
+class PrintCommand final : public Command {
+  public:
+    PrintCommand(CLI::App& app, SharedOptions& shared)
+        : Command(app.add_subcommand(
+                      "print", "Print logos stored in the printer, or picture files directly"),
+                  true) {
+        CLI::App* c = App();
+        AddLinkOption(c, shared, true);
+        memory_ = c->add_option("--memory", o_.memory, "flash, ram or nv (not with --direct)")
+                      ->transform(OneOf(kMemories))
+                      ->option_text("MEMORY");
+        c->add_flag("--direct", o_.direct,
+                    "Print the FILEs themselves (GS v 0), storing nothing in the printer");
+        AddConversionOptions(c, o_.conversion);
+        c->add_flag("--calibration", o_.calibration,
+                    "Print the density strips (a grey ramp and a picture at tones 0.70 to "
+                    "1.30, numbered); keep the one that looks right with `density`");
+        c->add_option("files", o_.files, "--direct: picture files, in order");
+        c->add_flag("--no-cut", o_.noCut,
+                    "--direct: do not feed and cut at the end (a printer without a cutter)");
+        c->add_option("--logos", logos_,
+                      "all, or numbers as listed: FLASH from 1, RAM from 0, NV the keys")
+            ->capture_default_str();
+        c->add_option("--scale", o_.scaling, "normal, double-width, double-height, double")
+            ->transform(OneOf(kScales))
+            ->option_text("SCALE");
+        c->add_flag("--label", o_.label, "Print \"=============== LOGO n\" above each logo");
+        c->add_option("--align", o_.align,
+                      "left (default), center, right: each logo across the paper")
+            ->transform(OneOf(kAligns))
+            ->option_text("ALIGN");
+        c->add_option("--model", o_.model, "Printer model (default: Stampa.ini's, or RP-820)");
+        c->add_option("--profile", o_.profile,
+                      "Printer profile (see `profiles`) instead of the model's");
+        c->add_flag("--strict-width", o_.strictWidth,
+                    "Refuse a logo printed wider than the paper instead of warning");
+        c->add_flag("--json", o_.json, "One JSON object per printer on stdout, for scripts");
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override {
+        return {o_.model, o_.profile};
+    }
+    int Run(const SharedOptions& shared) override {
+        o_.links = shared.links;
+        o_.linkNames = shared.linkTexts;
+        if (o_.calibration)
+            return RunCalibrationPrint(o_);
+        // Stored logos need their memory; a direct print needs its files.
+        if (o_.direct ? o_.files.empty() : (memory_->count() == 0 || !o_.files.empty()))
+            return Refuse(msg::kCliPrintNeedsMemoryOrDirect);
+        if (o_.noCut && !o_.direct)
+            return Refuse(msg::kCliNoCutNeedsDirect);
+        if (!ParseLogoNumbers(logos_, o_.logos))
+            return Refuse(msg::kCliBadLogoList);
+        return RunPrint(o_);
+    }
+
+  private:
+    static int Refuse(const char* why) {
+        std::fprintf(stderr, "stampa-cli: %s\n", why);
+        return kUsage;
+    }
+    PrintOptions o_;
+    std::string logos_ = "all";
+    CLI::Option* memory_ = nullptr;
+};
+
+}  // namespace
+
+void DeclarePrintCommand(CLI::App& app, SharedOptions& shared, CommandList& commands) {
+    commands.push_back(std::make_unique<PrintCommand>(app, shared));
 }
 
 }  // namespace stampa::cli

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "cli/cli_io.h"
+#include "cli/command.h"
 #include "cli/command_support.h"
 #include "cli/json_report.h"
 #include "common/language.h"
@@ -167,4 +168,80 @@ int RunNvList(const QueryOptions& o) {
         return result;
     });
 }
+namespace {
+
+bool AllKeyNumbers(const std::vector<int>& numbers) {
+    return std::all_of(numbers.begin(), numbers.end(),
+                       [](int n) { return n >= 1 && n <= kMaxNvNumber; });
+}
+
+// A question to one printer: status, nv capacity, nv list.
+class QuestionCommand final : public Command {
+  public:
+    using Runner = int (*)(const QueryOptions&);
+    QuestionCommand(CLI::App* app, SharedOptions& shared, Runner run, bool namesLogos)
+        : Command(app, true), run_(run) {
+        AddLinkOption(app, shared, false);
+        if (namesLogos)
+            app->add_option("--model", o_.model,
+                            "Printer model whose NV list names the logos (default: Stampa.ini's)");
+        app->add_flag("--json", o_.json, "One JSON object per printer on stdout, for scripts");
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override { return {o_.model, {}}; }
+    int Run(const SharedOptions& shared) override {
+        o_.link = shared.links.front();
+        o_.linkName = shared.linkTexts.front();
+        return run_(o_);
+    }
+
+  private:
+    Runner run_;
+    QueryOptions o_;
+};
+
+class NvDeleteCommand final : public Command {
+  public:
+    NvDeleteCommand(CLI::App& nv, SharedOptions& shared)
+        : Command(nv.add_subcommand("delete", "Delete NV graphics from the printer"), true) {
+        CLI::App* c = App();
+        AddLinkOption(c, shared, false);
+        auto* all = c->add_flag("--all", o_.all, "Delete every NV graphic");
+        c->add_option("--logos", numbers_, "Key numbers as listed, like 3,5")->excludes(all);
+        c->add_option("--model", o_.model, "Printer model (default: Stampa.ini's, or RP-820)");
+        c->add_flag("--yes", o_.yes, "Confirm the delete without asking");
+    }
+    std::pair<std::string, std::string> ModelAndProfile() const override { return {o_.model, {}}; }
+    int Run(const SharedOptions& shared) override {
+        if (!o_.all && (!ParseLogoNumbers(numbers_, o_.numbers) || o_.numbers.empty() ||
+                        !AllKeyNumbers(o_.numbers))) {
+            std::fprintf(stderr, "stampa-cli: %s\n", msg::kCliBadNvNumbers);
+            return kUsage;
+        }
+        o_.link = shared.links.front();
+        return RunNvDelete(o_);
+    }
+
+  private:
+    NvDeleteOptions o_;
+    std::string numbers_;
+};
+
+}  // namespace
+
+void DeclareStatusCommand(CLI::App& app, SharedOptions& shared, CommandList& commands) {
+    CLI::App* status = app.add_subcommand(
+        "status", "Ask the printer whether it is online, its cover closed and its paper there");
+    commands.push_back(std::make_unique<QuestionCommand>(status, shared, RunStatus, false));
+}
+
+void DeclareNvQuestionCommands(CLI::App& nv, SharedOptions& shared, CommandList& commands) {
+    commands.push_back(std::make_unique<NvDeleteCommand>(nv, shared));
+    CLI::App* capacity =
+        nv.add_subcommand("capacity", "Ask the printer for its NV capacity and what is free");
+    commands.push_back(std::make_unique<QuestionCommand>(capacity, shared, RunNvCapacity, false));
+    CLI::App* list = nv.add_subcommand(
+        "list", "Ask the printer which NV graphics it holds (key, and the name when known)");
+    commands.push_back(std::make_unique<QuestionCommand>(list, shared, RunNvList, true));
+}
+
 }  // namespace stampa::cli
