@@ -25,6 +25,7 @@
 #include "logos/stored_list.h"
 #include "pages/download_page.h"
 #include "pages/file_dialog.h"
+#include "pages/pages_fixture.h"
 #include "pages/preview_page.h"
 #include "pages/print_page.h"
 #include "pages/select_page.h"
@@ -35,7 +36,6 @@
 #include "support/recording_operator.h"
 #include "support/temp_dir.h"
 #include "transfer/download_job.h"
-#include "workflows/config_file.h"
 #include "workflows/connect.h"
 #include "workflows/memory_lists.h"
 #include "workflows/startup.h"
@@ -50,38 +50,6 @@ using test::Find;
 using test::RecordingOperator;
 using test::Rgb;
 using test::TempDir;
-
-class PagesTest : public ::testing::Test {
-  protected:
-    Session session;
-    void SetUp() override {
-        ASSERT_TRUE(BindPixmelt(PIXMELT_LIBRARY));
-        session.StartDirectory = dir.Path().string();  // the picture cache beside it
-    }
-    void TearDown() override { UnbindPixmelt(); }
-    std::string File(const std::string& name, const std::vector<unsigned char>& bytes) {
-        test::WriteFileBytes(dir.File(name), bytes);
-        return dir.File(name);
-    }
-    std::string Mono(const std::string& name, int w = 40, int h = 8) {
-        return File(name, Bmp1(w, h, [](int x, int y) { return (x + y) % 3 == 0; }));
-    }
-    std::string Photo(const std::string& name, int w = 200, int h = 100) {
-        return File(
-            name, Bmp24(w, h, [](int x, int y) {
-                return Rgb{static_cast<unsigned char>(x), static_cast<unsigned char>(y * 2), 128};
-            }));
-    }
-    void SelectRows(QTreeWidget* list, std::initializer_list<int> rows) {
-        list->clearSelection();
-        for (int r : rows)
-            list->topLevelItem(r)->setSelected(true);
-    }
-
-    TempDir dir;
-    RecordingOperator op;
-    test::ScriptedFileDialog dialog;
-};
 
 TEST_F(PagesTest, DroppedFilesArePickedAsTheFileDialogsAre) {
     CSelectPage page{session};
@@ -432,60 +400,6 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
     ASSERT_GE(third.size(), centred + 4);
     EXPECT_EQ(third[centred], (std::vector<unsigned char>{0x1B, 0x61, 1}));
     EXPECT_EQ(third[third.size() - 2], (std::vector<unsigned char>{0x1B, 0x61, 0}));
-    PortClose(session.PortHandle);
-}
-
-// The methods for thermal paper: each picture kind's default, "设为默认" and
-// the density kept in Stampa.ini, the logo drawn as printed, the calibration.
-TEST_F(PagesTest, ThePreviewOffersTheThermalMethodsDensityAndCalibration) {
-    session.PrinterModel = "RP-820";
-    test::WriteFileBytes(dir.File("shade.png"), test::Png(48, 16, [](int x, int y) {
-                             const auto v = static_cast<unsigned char>(x * 5 + y);
-                             return test::Rgba{v, v, v, 255};
-                         }));
-    CSelectPage select{session};
-    dialog.next = {dir.File("shade.png"), Photo("p.bmp", 40, 20)};
-    select.OnOpen();
-    CPreviewPage preview{session};
-    preview.OnShow();
-    Find<QRadioButton>(&preview, 1072)->click();  // "变化后状态"
-    EXPECT_EQ(preview.CurrentMethod(), kPixmeltAuto) << "a PNG: Auto";
-    EXPECT_TRUE(Find<QRadioButton>(&preview, 1083)->isChecked());
-    preview.OnListClick(preview.List()->topLevelItem(1));
-    EXPECT_EQ(preview.CurrentMethod(), kPixmeltDitherM3) << "a BMP: Dither M3";
-
-    Find<QRadioButton>(&preview, 1084)->click();  // Floyd–Steinberg
-    EXPECT_EQ(session.SelectedLogos.GetMode(1), kPixmeltFloydSteinberg);
-    const auto atTone100 = test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(1));
-    preview.SetDefaultButton()->click();
-    {
-        // Closed again at once: Windows replaces no file that is open.
-        std::ifstream ini(dir.File("Stampa.ini"));
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ini), {}), "[Pos1]\nMethod=fs\n");
-    }
-    preview.OnListClick(preview.List()->topLevelItem(0));
-    EXPECT_EQ(preview.CurrentMethod(), kPixmeltFloydSteinberg) << "the model's default now";
-
-    QComboBox* density = preview.DensityChoice();
-    EXPECT_EQ(density->currentData().toInt(), 100);
-    preview.OnListClick(preview.List()->topLevelItem(1));
-    preview.OnDensity(density->findData(120));
-    EXPECT_EQ(session.Tone.load(), 120);
-    EXPECT_EQ(ReadConfiguration(dir.File("Stampa.ini")).ConversionOf("RP-820").tone, 120);
-    EXPECT_NE(test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(1)), atTone100)
-        << "shown again at the new tone";
-
-    const int plainWidth = preview.Shown().width();
-    preview.AsPrintedBox()->setChecked(true);
-    EXPECT_EQ(preview.Shown().width(), 4 * plainWidth) << "round dots, 4 pixels a dot";
-
-    auto link = test::ConnectFake(session, kUsbLink);
-    session.PortConfigured = true;
-    preview.CalibrateButton()->click();
-    int strips = 0;
-    for (const auto& w : link->Writes())
-        strips += w.size() > 3 && w[0] == 0x1D && w[1] == 0x76 && w[2] == 0x30;
-    EXPECT_EQ(strips, 7);
     PortClose(session.PortHandle);
 }
 
