@@ -430,4 +430,46 @@ TEST_F(CliTest, ThermalConversionsFollowTheDefaultsAndTheModelsDensity) {
     EXPECT_NE(receipt.find("(cut)"), std::string::npos);
 }
 
+// convert: where each kind of picture is read from and where its 1-bit file
+// goes: a 1-bit BMP copied to -o as it is, a GIF beside itself as NAMETemp.bmp,
+// a 32-bit BMP brought in as the 24-bit BMP of the same dots, a broken PNG
+// refused with nothing written.
+TEST_F(CliTest, ConvertTakesEveryPictureKindAndWritesOnlyWhatItIsAskedTo) {
+    const auto shade = [](int x, int y) {
+        return Rgb{static_cast<unsigned char>(x * 9), static_cast<unsigned char>(y * 13), 70};
+    };
+    std::vector<unsigned char> bmp32 =
+        test::BmpHeader(20, 12, 32, 0, 54, 20 * 12 * 4, 54 + 20 * 12 * 4);
+    for (int r = 0; r < 12; ++r) {
+        for (int x = 0; x < 20; ++x) {
+            const Rgb c = shade(x, 11 - r);  // bottom-up rows
+            bmp32.insert(bmp32.end(), {c.b, c.g, c.r, 255});
+        }
+    }
+    WriteFileBytes(dir.File("deep.bmp"), bmp32);
+    WriteFileBytes(dir.File("flat.bmp"), Bmp24(20, 12, shade));
+    WriteFileBytes(dir.File("logo.gif"), test::Gif(8, 4, {{0, 0, 0, 255}, {255, 255, 255, 255}},
+                                                   {std::vector<unsigned char>(32, 0)}));
+    auto broken = test::Png(10, 10, [](int, int) { return test::Rgba{1, 2, 3, 255}; });
+    broken.resize(broken.size() / 2);
+    WriteFileBytes(dir.File("broken.png"), broken);
+
+    const CliRun copied = Cli("convert a.bmp -o m.bmp");
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_EQ(test::ReadFileBytes(dir.File("m.bmp")), test::ReadFileBytes(dir.File("a.bmp")));
+    const CliRun gif = Cli("convert logo.gif");
+    ASSERT_EQ(gif.status, 0) << gif.err;
+    EXPECT_EQ(gif.out, "logoTemp.bmp\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("logoTemp.bmp")));
+    ASSERT_EQ(Cli("convert deep.bmp --method m3 -o deep1.bmp").status, 0);
+    ASSERT_EQ(Cli("convert flat.bmp --method m3 -o flat1.bmp").status, 0);
+    EXPECT_EQ(test::ReadFileBytes(dir.File("deep1.bmp")),
+              test::ReadFileBytes(dir.File("flat1.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("deepTemp.bmp"))) << "nothing beside it";
+    const CliRun refused = Cli("convert broken.png -o none.bmp");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("broken.png"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.bmp")));
+}
+
 }  // namespace stampa::cli_test
