@@ -21,7 +21,7 @@
 #include "pages/file_dialog.h"
 #include "pages/print_page.h"
 #include "pages/select_page.h"
-#include "transfer/download_job.h"
+#include "workflows/download.h"
 
 namespace stampa {
 namespace {

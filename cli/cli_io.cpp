@@ -98,29 +98,28 @@ bool CliOperator::AnsweredCancel() const {
     return cancelled_;
 }
 
-ProgressPage::ProgressPage(stampa::Memory memory, bool replaceAllNv)
-    : memory_(memory), replaceAllNv_(replaceAllNv), terminal_(StderrIsTerminal()) {}
+ProgressBar::ProgressBar() : terminal_(StderrIsTerminal()) {}
 
-void ProgressPage::SetStatusText(const std::string& text) {
+void ProgressBar::Text(const std::string& text) {
     std::lock_guard lock(mutex_);
     status_ = OneLine(text);
     if (terminal_ && position_ > 0)
         Draw();
 }
 
-void ProgressPage::SetProgressRange(int, int high) {
+void ProgressBar::Range(int, int high) {
     std::lock_guard lock(mutex_);
     high_ = high;
 }
 
-void ProgressPage::SetProgressPosition(int position) {
+void ProgressBar::Step(int position) {
     std::lock_guard lock(mutex_);
     position_ = position;
     if (position > 0)
         Draw();
 }
 
-void ProgressPage::SetBytesSent(long long sent, long long total) {
+void ProgressBar::Bytes(long long sent, long long total) {
     std::lock_guard lock(mutex_);
     percent_ = total > 0 ? static_cast<int>(sent * 100 / total) : 100;
     if (terminal_)
@@ -128,7 +127,7 @@ void ProgressPage::SetBytesSent(long long sent, long long total) {
 }
 
 // On a terminal a bar of the bytes redrawn in place; elsewhere one line per logo sent.
-void ProgressPage::Draw() {
+void ProgressBar::Draw() {
     if (!terminal_) {
         if (position_ % 2 == 0) {
             std::fprintf(stderr, msg::kCliSentLine, position_ / 2, high_ / 2, status_.c_str());
@@ -145,7 +144,7 @@ void ProgressPage::Draw() {
     drawn_ = true;
 }
 
-void ProgressPage::Finish() {
+void ProgressBar::Finish() {
     std::lock_guard lock(mutex_);
     if (terminal_ && drawn_)
         std::fprintf(stderr, "\n");

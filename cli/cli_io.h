@@ -8,6 +8,7 @@
 
 #include "common/operator.h"
 #include "transfer/job_pages.h"
+#include "transfer/job_progress.h"
 
 namespace stampa::cli {
 
@@ -55,24 +56,19 @@ class CliOperator final : public IOperator {
     IOperator* previous_;
 };
 
-// The download page of the command line: a bar on a terminal, lines otherwise.
-class ProgressPage final : public IDownloadPage {
+// A download's progress on the command line: a bar on a terminal, lines otherwise.
+class ProgressBar final : public JobProgress {
   public:
-    explicit ProgressPage(stampa::Memory memory, bool replaceAllNv = false);
-    stampa::Memory Memory() const override { return memory_; }
-    bool ReplaceAllNv() const override { return replaceAllNv_; }
-    void SetDownloadEnabled(bool) override {}
-    void SetStatusText(const std::string& text) override;
-    void SetProgressRange(int low, int high) override;
-    void SetProgressPosition(int position) override;
-    void SetBytesSent(long long sent, long long total) override;
+    ProgressBar();
+    void Text(const std::string& text) override;
+    void Range(int low, int high) override;
+    void Step(int position) override;
+    void Bytes(long long sent, long long total) override;
     void Finish();
 
   private:
     void Draw();
     std::mutex mutex_;
-    stampa::Memory memory_;
-    bool replaceAllNv_;
     bool terminal_;
     int high_ = 0;
     int position_ = 0;

@@ -13,35 +13,33 @@
 #include "common/text_format.h"
 #include "link/port.h"
 #include "logos/stored_list.h"
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
 #include "transfer/nv_download.h"
 #include "transfer/paper_width.h"
 #include "transfer/printer_holder.h"
 #include "workflows/config_file.h"
 #include "workflows/connect.h"
+#include "workflows/download.h"
+#include "workflows/download_records.h"
 #include "workflows/pick.h"
 #include "workflows/startup.h"
 
 namespace stampa::cli {
 namespace {
 
-// The download page of one link among many: progress goes to the parent.
-class ReportingPage final : public IDownloadPage {
+// One link's progress among many: it goes to the parent.
+class ReportingProgress final : public JobProgress {
   public:
-    ReportingPage(stampa::Memory memory, bool replaceAllNv, LinkReporter& reporter)
-        : memory_(memory), replaceAllNv_(replaceAllNv), reporter_(reporter) {}
-    stampa::Memory Memory() const override { return memory_; }
-    bool ReplaceAllNv() const override { return replaceAllNv_; }
-    void SetDownloadEnabled(bool) override {}
-    void SetStatusText(const std::string& text) override {
+    explicit ReportingProgress(LinkReporter& reporter) : reporter_(reporter) {}
+    void Text(const std::string& text) override {
         std::lock_guard lock(mutex_);
         status_ = text;
     }
-    void SetProgressRange(int, int high) override {
+    void Range(int, int high) override {
         std::lock_guard lock(mutex_);
         high_ = high;
     }
-    void SetProgressPosition(int position) override {
+    void Step(int position) override {
         std::lock_guard lock(mutex_);
         if (position > 0)
             reporter_.Progress(position, high_, status_);
@@ -49,49 +47,65 @@ class ReportingPage final : public IDownloadPage {
 
   private:
     std::mutex mutex_;
-    stampa::Memory memory_;
-    bool replaceAllNv_;
     LinkReporter& reporter_;
     int high_ = 0;
     std::string status_;
 };
 
-// On a link's own thread, with a session of its own: connect, download, and
-// leave the stored-logo file to the command.
+// What every printer's download gave, for the records made once for all.
+class Downloads {
+  public:
+    void Add(PrinterDownload download) {
+        std::lock_guard lock(mutex_);
+        all_.push_back(std::move(download));
+    }
+    const std::vector<PrinterDownload>& All() const { return all_; }  // once every thread ended
+
+  private:
+    std::mutex mutex_;
+    std::vector<PrinterDownload> all_;
+};
+
+NvWriteCounts WritesOf(const NvPlan& plan) {
+    return {plan.Defined(), plan.Unchanged(), plan.Deleted(), plan.NvWrites()};
+}
+
+// On a link's own thread, with a session of its own: connect and download.
+// The checks and the question were made once for every printer; the records
+// are the command's, once every printer has ended. The quiet operator keeps
+// what this printer's steps say (it is asked nothing).
 LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
-                                const LinkSettings& link, const DownloadOptions& o,
-                                LinkReporter& reporter) {
-    const stampa::Memory memory = o.memory;
+                                const LinkSettings& link, const DownloadChoice& choice,
+                                LinkReporter& reporter, Downloads& downloads) {
     CliOperator quiet(true, true);
     LinkJobResult result;
     Session session;
     session.Operator = &quiet;
     CopyPick(picked, session);
-    session.KeepNvListFile = false;
-    const OutcomeCapture outcome(session);
     const bool connected = Connect(session, model, link) == LinkOpenResult::Opened;
     if (connected) {
-        ReportingPage page(memory, o.replaceAll, reporter);
-        StartDownload(session, page);
-        WaitForDownload(session);
-        result.ok = Downloaded(session, memory);
+        ReportingProgress progress(reporter);
+        DownloadResult done = DownloadOnPrinter(session, choice, progress);
+        result.ok = done.Ok();
+        if (done.Ok() && done.nv) {
+            result.detail = DownloadReport(session, done);  // what this printer's NV memory was written
+            result.nv = WritesOf(*done.nv);
+        }
+        downloads.Add({KnownRecordHolder(session), session.PortName, std::move(done)});
     }
     if (!result.ok) {
         NoteFailure(result, quiet, session);
         // Connected, then refused before a byte (over its NV capacity, say).
         result.refused = connected && quiet.SawRefusal() && !quiet.SawWarning();
-    } else if (Describe(memory).addressedByKey) {
-        result.detail = outcome.Last();  // what this printer's NV memory was written
-        result.nv = session.LastNvWrites();
     }
     result.bytes = PortBytesWritten(session.PortHandle);
     result.holder = KnownRecordHolder(session);
-    session.FlashDownloaded = false;  // the command writes the files, once every link succeeded
     CloseLink(session);
     return result;
 }
 
-// Every link at once: picked, asked and converted once, then a thread per link.
+// Every link at once: picked, checked, asked and converted once, then a
+// thread per link, then the records once.
 int RunFleetDownload(const DownloadOptions& o) {
     CliOperator op(o.yes);
     Session session;
@@ -105,7 +119,6 @@ int RunFleetDownload(const DownloadOptions& o) {
         ShutDown(session);
         return kRefused;
     }
-    // Checked and asked once for every printer (each printer's own job then goes on).
     if (!PickFiles(session, o.files) || !DownloadLimitsHold(session, o.memory) ||
         !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
         !AskOkCancel(TextsOf(o.memory).downloadQuestion)) {
@@ -114,28 +127,24 @@ int RunFleetDownload(const DownloadOptions& o) {
     }
     for (int i = 0; i < session.SelectedLogos.Count(); ++i)
         ConvertIfTrueColor(session, i);
-    // Each printer's job marks its FLASH unknown before its first byte; the
-    // marks go once every printer has the logos and the list is written.
-    const std::string model = ModelOrDefault(o.model);
+    const DownloadChoice choice{o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync};
+    const std::string model = session.PrinterModel;
+    Downloads downloads;
     const std::vector<LinkOutcome> outcomes =
         RunOnEveryLink(o.linkNames, o.links, [&](const LinkSettings& link, LinkReporter& r) {
-            return DownloadOnOneLink(session, model, link, o, r);
+            return DownloadOnOneLink(session, model, link, choice, r, downloads);
         });
     const bool all = ReportOutcomes(outcomes, o.json);
-    bool saved = true;  // every printer has the logos, but the list file may not be written
-    std::vector<std::string> okHolders;
-    for (const LinkOutcome& outcome : outcomes) {
-        if (outcome.ok)
-            okHolders.push_back(outcome.holder);
+    // Printers that were not reached count too: FLASH's list and NV's list
+    // are written only when every printer holds the logos.
+    std::vector<PrinterDownload> printers = downloads.All();
+    for (std::size_t i = printers.size(); i < outcomes.size(); ++i) {
+        DownloadResult unreached;
+        unreached.memory = o.memory;
+        unreached.error.fault = JobFault::Refused;
+        printers.push_back({{}, {}, unreached});
     }
-    if (all && Describe(o.memory).storedFile != nullptr) {
-        CopyLogoList(session.SelectedLogos, session.FlashLogos);
-        saved = SaveFlashList(session, model, okHolders);
-    }
-    if (Describe(o.memory).addressedByKey) {
-        session.PrinterModel = model;
-        saved = RecordNvFleetDownload(session, okHolders, all, o.replaceAll) && saved;
-    }
+    const bool saved = RecordFleetDownload(session, printers);
     ShutDown(session);
     // Printers that refused (over their NV capacity, say) were sent nothing:
     // refused, as one printer is; any failed exchange makes it a failure.
@@ -160,11 +169,12 @@ int RunDownload(const DownloadOptions& o) {
         ShutDown(session);
         return kRefused;
     }
-    ProgressPage page(o.memory, o.replaceAll);
+    ProgressBar progress;
     const OutcomeCapture outcome(session);
-    StartDownload(session, page);
+    StartDownload(session,
+                  {o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync}, progress);
     WaitForDownload(session);
-    page.Finish();
+    progress.Finish();
     if (Downloaded(session, o.memory)) {
         std::printf("%s\n",
                     FormatText(CountedText(msg::kCliDownloaded, session.SelectedLogos.Count()),

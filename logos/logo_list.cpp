@@ -138,7 +138,10 @@ void CopyLogoList(const CLogoList& source, CLogoList& target) {
     if (&source == &target) {
         return;
     }
-    const std::vector<LogoEntry> entries = source.Entries();
+    SetLogoList(target, source.Entries());
+}
+
+void SetLogoList(CLogoList& target, const std::vector<LogoEntry>& entries) {
     target.RemoveAll();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const LogoEntry& e = entries[i];

@@ -99,5 +99,7 @@ inline const std::string& RecordedPath(const LogoEntry& entry) {
 // Replaces the contents of target with the first Count() entries of source,
 // renumbered 0, 1, 2, ... (the refill of FlashLogos or RamLogos after a download).
 void CopyLogoList(const CLogoList& source, CLogoList& target);
+// The same from a list's entries (what a download sent).
+void SetLogoList(CLogoList& target, const std::vector<LogoEntry>& entries);
 
 }  // namespace stampa

@@ -17,7 +17,8 @@
 #include "pages/logo_table.h"
 #include "pages/page_controls.h"
 #include "pages/template_look.h"
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
+#include "workflows/download.h"
 #include "workflows/connect.h"
 #include "workflows/memory_lists.h"
 #include "workflows/preview.h"
@@ -170,10 +171,12 @@ void CDownloadPage::ShowLimitProblem() {
 void CDownloadPage::OnDownload() {
     if (!ReconnectIfLost(session_))
         return;
-    StartDownload(session_, *this);
+    StartDownload(session_,
+                  {memory_, replaceAllNv_ ? NvStrategy::ReplaceAll : NvStrategy::Sync}, *this);
 }
 
-void CDownloadPage::SetDownloadEnabled(bool enabled) {
+void CDownloadPage::Running(bool running) {
+    const bool enabled = !running;
     QMetaObject::invokeMethod(this, [this, enabled] {
         download_->setEnabled(enabled);
         emit downloadRunning(!enabled);
@@ -182,16 +185,14 @@ void CDownloadPage::SetDownloadEnabled(bool enabled) {
     });
 }
 
-void CDownloadPage::SetStatusText(const std::string& text) {
+void CDownloadPage::Text(const std::string& text) {
     QMetaObject::invokeMethod(
         this, [this, text] { status_->setText(QString::fromStdString(Localize(text))); });
 }
 
 // The job's steps per logo say which logo goes; the bar follows the bytes
-// (SetBytesSent) and only returns to empty with the job's position 0.
-void CDownloadPage::SetProgressRange(int, int) {}
-
-void CDownloadPage::SetProgressPosition(int position) {
+// and only returns to empty with the job's step 0.
+void CDownloadPage::Step(int position) {
     if (position != 0) {
         return;
     }
@@ -201,7 +202,7 @@ void CDownloadPage::SetProgressPosition(int position) {
     });
 }
 
-void CDownloadPage::SetBytesSent(long long sent, long long total) {
+void CDownloadPage::Bytes(long long sent, long long total) {
     const int steps = total > 0 ? static_cast<int>(sent * kProgressSteps / total) : kProgressSteps;
     QMetaObject::invokeMethod(this, [this, steps] {
         progress_->setTextVisible(true);

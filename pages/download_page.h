@@ -7,7 +7,8 @@
 #include <QWidget>
 #include <atomic>
 
-#include "transfer/job_pages.h"
+#include "transfer/job_progress.h"
+#include "transfer/memory.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,7 +22,7 @@ namespace stampa {
 
 class Session;
 
-class CDownloadPage : public QWidget, public IDownloadPage {
+class CDownloadPage : public QWidget, public JobProgress {
     Q_OBJECT
   public:
     explicit CDownloadPage(Session& session, QWidget* parent = nullptr);
@@ -31,14 +32,15 @@ class CDownloadPage : public QWidget, public IDownloadPage {
     void OnDownload();
     void RefreshDownloadList();
 
-    // IDownloadPage, callable from the worker thread.
-    stampa::Memory Memory() const override { return memory_; }
-    bool ReplaceAllNv() const override { return replaceAllNv_; }
-    void SetDownloadEnabled(bool enabled) override;
-    void SetStatusText(const std::string& text) override;
-    void SetProgressRange(int low, int high) override;
-    void SetProgressPosition(int position) override;
-    void SetBytesSent(long long sent, long long total) override;
+    // The memory and NV strategy chosen on the page.
+    stampa::Memory Memory() const { return memory_; }
+    bool ReplaceAllNv() const { return replaceAllNv_; }
+
+    // The download's progress (JobProgress), callable from the worker thread.
+    void Running(bool running) override;
+    void Text(const std::string& text) override;
+    void Step(int position) override;
+    void Bytes(long long sent, long long total) override;
 
     QTreeWidget* List() const { return list_; }
     QString CountText() const;

@@ -109,12 +109,12 @@ bool KeysHeld(Session& session, const std::vector<std::string>& keys) {
     return true;
 }
 
-void Record(Session& session, const KnownAutoLogos& set) {
+void Record(Session& session, const KnownAutoLogos& set, const std::string& portName) {
     if (session.PrinterModel.empty())
         return;
     if (const RecordWrite saved = UpdateAutoLogoRecord(
             session.StartDirectory, session.PrinterModel,
-            [&](AutoLogoRecord& record) { record.Merge(session.PortName, set); });
+            [&](AutoLogoRecord& record) { record.Merge(portName, set); });
         !saved.ok)
         ShowInformation(session, FormatText(msg::kAutoLogoRecordNotSaved, saved.file.c_str(),
                                             saved.reason.c_str()));
@@ -240,7 +240,7 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
         ReportOutcome(session, msg::kOutcomeFailed);
         return result;
     }
-    Record(session, {change.top, change.bottom, change.atPowerOn});
+    Record(session, {change.top, change.bottom, change.atPowerOn}, session.PortName);
     // What the printer could not tell is what was sent.
     if (change.top && !result.after.topConfirmed)
         result.after.known.top = change.top;
@@ -276,11 +276,16 @@ bool SendAutoLogoCancels(PortHandleValue handle, const std::vector<AutoLogoPlace
 }
 
 void RecordAutoLogoCancels(Session& session, const std::vector<AutoLogoPlace>& places) {
+    RecordAutoLogoCancels(session, session.PortName, places);
+}
+
+void RecordAutoLogoCancels(Session& session, const std::string& portName,
+                           const std::vector<AutoLogoPlace>& places) {
     KnownAutoLogos cancelled;
     for (const AutoLogoPlace place : places)
         Part(cancelled, place) = AutoLogoSetting{};
     if (!places.empty())
-        Record(session, cancelled);
+        Record(session, cancelled, portName);
 }
 
 std::string AutoLogoCancelNotice(const AutoLogoView& view,

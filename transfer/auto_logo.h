@@ -80,6 +80,9 @@ bool SendAutoLogoCancels(PortHandleValue handle, const std::vector<AutoLogoPlace
 // After the cancels went: the record says so for the session's link. The
 // notice "已先取消顶部自动logo（NV图形 01）" names each; empty for none.
 void RecordAutoLogoCancels(Session& session, const std::vector<AutoLogoPlace>& places);
+// The same for the printer on port `portName` (one of a fleet's).
+void RecordAutoLogoCancels(Session& session, const std::string& portName,
+                           const std::vector<AutoLogoPlace>& places);
 std::string AutoLogoCancelNotice(const AutoLogoView& view,
                                  const std::vector<AutoLogoPlace>& places);
 

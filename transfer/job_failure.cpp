@@ -1,4 +1,5 @@
 #include "transfer/job_failure.h"
+#include "transfer/session.h"
 
 #include "common/language.h"
 #include "common/messages.h"
@@ -26,26 +27,41 @@ std::string PlaceText(JobPlace place) {
 
 }  // namespace
 
-std::string JobFailureReason(const Session& session, JobPlace place) {
-    const LinkError error = LastLinkError(session);
+JobError JobErrorAt(PortHandleValue handle, JobFault fault, JobPlace place) {
+    return {fault, place, PortLastError(handle), PortOpen(handle)};
+}
+
+std::string JobFailureReason(const JobError& error) {
     std::string why;
-    if (error.step != LinkStep::None)
-        why = DescribeLinkError(error);
-    else if (place.stage == JobStage::WaitingForAnswer)
+    if (error.link.step != LinkStep::None)
+        why = DescribeLinkError(error.link);
+    else if (error.place.stage == JobStage::WaitingForAnswer)
         why = Localize(msg::kLinkRemedyNoAnswer);
-    else if (!PortOpen(session.PortHandle))
+    else if (!error.linkOpen)
         why = Localize(msg::kJobNoReason);
     // A link still open that noted nothing: the place alone (a logo's file
     // that could not be read says so in its own message before).
-    return why.empty() ? PlaceText(place)
-                       : FormatText(msg::kJobFailedWhere, PlaceText(place).c_str(), why.c_str());
+    return why.empty() ? PlaceText(error.place)
+                       : FormatText(msg::kJobFailedWhere, PlaceText(error.place).c_str(),
+                                    why.c_str());
+}
+
+std::string JobFailureReason(const Session& session, JobPlace place) {
+    return JobFailureReason(
+        JobError{JobFault::Link, place, LastLinkError(session), PortOpen(session.PortHandle)});
+}
+
+void ShowJobFailure(const OperatorChannel& channel, const char* message, const JobError& error) {
+    const std::string reason = JobFailureReason(error);
+    ShowWarning(channel, std::string(Localize(message)) + "\n" + reason);
+    ReportOutcome(channel, std::string(Localize(msg::kOutcomeFailed)) +
+                               Localize(msg::kOutcomePartSeparator) + reason);
 }
 
 void ShowJobFailure(const Session& session, const char* message, JobPlace place) {
-    const std::string reason = JobFailureReason(session, place);
-    ShowWarning(session, std::string(Localize(message)) + "\n" + reason);
-    ReportOutcome(session, std::string(Localize(msg::kOutcomeFailed)) +
-                               Localize(msg::kOutcomePartSeparator) + reason);
+    const JobError error{JobFault::Link, place, LastLinkError(session),
+                         PortOpen(session.PortHandle)};
+    ShowJobFailure(static_cast<const OperatorChannel&>(session), message, error);
 }
 
 }  // namespace stampa

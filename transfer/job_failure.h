@@ -7,9 +7,14 @@
 
 #include <string>
 
-#include "transfer/session.h"
+#include "common/operator.h"
+#include "link/link_error.h"
+#include "link/link_state.h"
+
 
 namespace stampa {
+
+class Session;
 
 enum class JobStage {
     Sending,           // a job of one part: a test print, a delete, a setting
@@ -24,11 +29,33 @@ struct JobPlace {
     int logos = 0;
 };
 
+// Why a job did not go through: one closed set of faults, with the place and
+// the link's own failure as the job found them when it stopped.
+enum class JobFault {
+    None,        // it went through
+    Refused,     // stopped before a byte was sent: a check, the operator, a record
+    Link,        // an exchange with the printer failed, or a logo's file could not be sent
+    Garbled,     // the printer answered with what cannot be understood
+    NotAllKept,  // NV graphics: the printer does not hold every logo it was sent
+};
+
+struct JobError {
+    JobFault fault = JobFault::None;
+    JobPlace place;
+    LinkError link;         // the link's failure then (LinkStep::None: it noted none)
+    bool linkOpen = true;   // the link was still open then
+};
+
+// `fault` at `place`, with what the link of `handle` says of it now.
+JobError JobErrorAt(PortHandleValue handle, JobFault fault, JobPlace place);
+
 // The second line: the place, and the link's reason where it noted one.
+std::string JobFailureReason(const JobError& error);
 std::string JobFailureReason(const Session& session, JobPlace place);
 
 // Says `message` (a catalogue text) with the reason below it as a warning,
 // and reports the job failed with the reason.
 void ShowJobFailure(const Session& session, const char* message, JobPlace place);
+void ShowJobFailure(const OperatorChannel& channel, const char* message, const JobError& error);
 
 }  // namespace stampa

@@ -4,7 +4,7 @@
 #include "link/senders.h"
 #include "logos/column_image.h"
 #include "protocol/commands.h"
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
 #include "transfer/session.h"
 
 namespace stampa {

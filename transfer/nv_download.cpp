@@ -13,7 +13,7 @@
 #include "logos/nv_list.h"
 #include "logos/stored_list.h"
 #include "transfer/auto_logo.h"
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
 #include "transfer/printer_holder.h"
 #include "transfer/printer_queries.h"
 
@@ -175,8 +175,10 @@ long long NvStreamBytes(const NvPlan& plan) {
     return bytes;
 }
 
-bool SendNvPlan(const Session& session, PortHandleValue handle, NvPlan& plan,
+bool SendNvPlan(const std::vector<LogoEntry>& logos, PortHandleValue handle, NvPlan& plan,
                 const std::function<void(int)>& onLogo) {
+    if (logos.size() < plan.logos.size())
+        return false;  // a plan for other logos than these
     bool ok = SendAutoLogoCancels(handle, plan.autoLogoCancels) &&
               (!plan.replaceAll || SendDeleteAllNvGraphics(handle) != 0);
     for (const std::string& key : plan.dropped)
@@ -189,8 +191,7 @@ bool SendNvPlan(const Session& session, PortHandleValue handle, NvPlan& plan,
         if (logo.action == NvAction::DeleteThenDefine &&
             SendDeleteNvGraphic(handle, NvKeyOf(logo.number)) == 0)
             return false;
-        const auto definition = ReadNvDefinition(
-            session.SelectedLogos.GetConvertedPath(static_cast<int>(i)), logo.number);
+        const auto definition = ReadNvDefinition(logos[i].convertedPath, logo.number);
         if (!definition)
             return false;
         logo.digest = definition->Digest();
@@ -214,7 +215,7 @@ QueryResult MissingNvKeys(PortHandleValue handle, const NvPlan& plan,
 }
 
 bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
-                          const std::vector<std::string>& missing, bool writeFiles) {
+                          const std::vector<std::string>& missing) {
     RecordNvDownload(session, session.SelectedLogos);
     std::vector<int> gone;
     for (const NvPlannedLogo& logo : plan.logos) {
@@ -222,7 +223,7 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
             gone.push_back(logo.number);
     }
     ForgetNvNumbers(session, gone);
-    if (!writeFiles || session.PrinterModel.empty()) {
+    if (session.PrinterModel.empty()) {
         return true;
     }
     const bool listSaved = Said(session, SaveNvList(session));

@@ -43,10 +43,11 @@ RecordWrite ForgetWhatThePlanWrites(const NvPlan& plan, const std::string& start
 long long NvStreamBytes(const NvPlan& plan);
 
 // Sends the plan: "delete all" or the dropped keys, then each logo that is not
-// unchanged (its key deleted first where planned). `onLogo(i)` is called before
+// unchanged (its key deleted first where planned), from the converted files of
+// `logos` (the picked logos, in the plan's order). `onLogo(i)` is called before
 // logo i. Each logo's digest becomes that of what was sent. False when a write
 // failed or a logo's file could not be sent.
-bool SendNvPlan(const Session& session, PortHandleValue handle, NvPlan& plan,
+bool SendNvPlan(const std::vector<LogoEntry>& logos, PortHandleValue handle, NvPlan& plan,
                 const std::function<void(int)>& onLogo);
 
 // After the writes, where the plan read the printer's keys: the keys of the
@@ -57,14 +58,13 @@ QueryResult MissingNvKeys(PortHandleValue handle, const NvPlan& plan,
 
 // What the printer now holds, after a download that went through (`missing`:
 // the keys it did not keep): NvLogos becomes the picked logos it holds, the
-// record their digests over this link. Both files are written unless
-// `writeFiles` is false; false when one could not be.
+// record their digests over this link. Both files are written (for a model);
+// false, after saying which file and why, when one could not be.
 bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
-                          const std::vector<std::string>& missing, bool writeFiles);
+                          const std::vector<std::string>& missing);
 
-// Many printers at once (stampa-cli): each printer's job downloads without
-// writing the files (it forgets what it writes before it writes); then the
-// parent records, for the session's model (and the logos it picked and
+// Many printers at once (stampa-cli): each printer's job forgets what it
+// writes before it writes; then, once for all, the records say, for the session's model (and the logos it picked and
 // converted), that the printers `okHolders` (logos/record_holder.h) hold the
 // picked logos — NV list written only when `all` succeeded, the record of
 // what was sent in any case, merged into it as it is on disk then. False,

@@ -26,6 +26,7 @@
 #include "link/link_state.h"
 #include "logos/logo_store.h"
 #include "logos/nv_sent.h"
+#include "transfer/download_run.h"
 #include "transfer/download_worker.h"
 #include "transfer/printer_identity.h"
 
@@ -37,13 +38,6 @@ struct NvWriteCounts {
     int unchanged = 0;
     int deleted = 0;
     int nvWrites = 0;
-};
-
-// Pauses of the download job: before the FLASH header and before the
-// progress bar is reset. Tests may shorten them.
-struct DownloadPauses {
-    std::chrono::milliseconds beforeFlashHeader{1000};
-    std::chrono::milliseconds beforeProgressReset{20};
 };
 
 class Session : public LogoStore, public LinkState, public OperatorChannel {
@@ -91,13 +85,6 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // Settings of the download job.
     DownloadPauses Pauses() const;
     void SetPauses(const DownloadPauses& pauses);
-    // Whether a download keeps the model's lists itself (the default): an NV
-    // download writes the NV list file and its record of what was sent.
-    // stampa-cli's per-printer jobs leave it to the command, which does it
-    // once for every printer. (A FLASH download marks its own printer's FLASH
-    // unknown before its first byte either way.)
-    std::atomic<bool> KeepNvListFile{true};
-
     // The settings the connect workflow last opened a link with, so a lost
     // link can be opened again as it was. Written and read on the
     // user-interface thread.

@@ -12,7 +12,7 @@
 #include "link/port.h"
 #include "logos/logo_store.h"
 #include "protocol/commands.h"
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
 #include "transfer/memory.h"
 #include "transfer/nv_rows.h"
 #include "transfer/session.h"

@@ -26,7 +26,8 @@
 #include "support/page_helpers.h"
 #include "support/recording_operator.h"
 #include "support/temp_dir.h"
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
+#include "workflows/download.h"
 #include "transfer/session.h"
 #include "workflows/startup.h"
 

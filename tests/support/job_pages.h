@@ -8,41 +8,46 @@
 #include <vector>
 
 #include "transfer/job_pages.h"
+#include "transfer/job_progress.h"
+#include "workflows/download.h"
 
 namespace stampa::test {
 
-class RecordingDownloadPage final : public IDownloadPage {
+// A download's progress as a page shows it, kept; and the page's choice.
+class RecordingDownloadPage final : public JobProgress {
   public:
     explicit RecordingDownloadPage(stampa::Memory memory = kFlashMemory) : memory_(memory) {}
     bool replaceAllNv = false;
-    stampa::Memory Memory() const override { return memory_; }
-    bool ReplaceAllNv() const override { return replaceAllNv; }
-    void SetDownloadEnabled(bool enabled) override {
+    DownloadChoice Choice() const {
+        return {memory_, replaceAllNv ? NvStrategy::ReplaceAll : NvStrategy::Sync};
+    }
+    void Running(bool running) override {
+        const bool enabled = !running;
         std::lock_guard lock(mutex_);
         enabled_ = enabled;
         events_.push_back(enabled ? "enabled" : "disabled");
     }
-    void SetStatusText(const std::string& text) override {
+    void Text(const std::string& text) override {
         std::lock_guard lock(mutex_);
         status_ = text;
         events_.push_back("status " + text);
     }
-    void SetProgressRange(int low, int high) override {
+    void Range(int low, int high) override {
         std::lock_guard lock(mutex_);
         events_.push_back("range " + std::to_string(low) + ".." + std::to_string(high));
     }
-    void SetProgressPosition(int position) override {
+    void Step(int position) override {
         std::lock_guard lock(mutex_);
         position_ = position;
         positions_.push_back(position);
     }
 
-    void SetBytesSent(long long sent, long long total) override {
+    void Bytes(long long sent, long long total) override {
         std::lock_guard lock(mutex_);
         bytes_.push_back({sent, total});
     }
 
-    // What SetBytesSent told, in order: (sent, total).
+    // What Bytes told, in order: (sent, total).
     std::vector<std::pair<long long, long long>> BytesSent() const {
         std::lock_guard lock(mutex_);
         return bytes_;
@@ -79,6 +84,11 @@ class RecordingDownloadPage final : public IDownloadPage {
     std::vector<std::pair<long long, long long>> bytes_;
     std::vector<std::string> events_;
 };
+
+// The download button of a page with `page`'s choice.
+inline void StartDownload(Session& session, RecordingDownloadPage& page) {
+    stampa::StartDownload(session, page.Choice(), page);
+}
 
 struct FakePrintPage final : public IPrintPage {
     int range = kPrintAll;

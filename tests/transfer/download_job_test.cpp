@@ -1,5 +1,6 @@
 // The download job's checks, messages and byte streams against an in-process link.
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
+#include "workflows/download.h"
 
 #include <gtest/gtest.h>
 

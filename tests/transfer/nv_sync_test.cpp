@@ -17,7 +17,8 @@
 #include "support/logo_files.h"
 #include "support/recording_operator.h"
 #include "transfer/auto_logo.h"
-#include "transfer/download_job.h"
+#include "transfer/download_plan.h"
+#include "workflows/download.h"
 #include "transfer/session.h"
 #include "vprinter/printer.h"
 
