@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/operator.h"
-#include "transfer/job_pages.h"
 #include "transfer/job_progress.h"
 
 namespace stampa::cli {
@@ -75,23 +74,6 @@ class ProgressBar final : public JobProgress {
     int percent_ = 0;  // of the bytes, for the bar
     std::string status_;
     bool drawn_ = false;
-};
-
-// The print page of the command line: fixed choices.
-struct PrintChoices final : public IPrintPage {
-    int range = kPrintAll;
-    stampa::Memory memory = kFlashMemory;
-    int scaling = 0;
-    bool label = false;
-    LogoAlign align = LogoAlign::Left;
-    std::vector<int> rows;
-    int Range() const override { return range; }
-    stampa::Memory Memory() const override { return memory; }
-    int ScalingMode() const override { return scaling; }
-    bool PrintLabel() const override { return label; }
-    LogoAlign Align() const override { return align; }
-    std::vector<int> SelectedRows() const override { return rows; }
-    void SetPrintEnabled(bool) override {}
 };
 
 }  // namespace stampa::cli

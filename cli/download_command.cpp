@@ -88,7 +88,8 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
         DownloadResult done = DownloadOnPrinter(session, choice, progress);
         result.ok = done.Ok();
         if (done.Ok() && done.nv) {
-            result.detail = DownloadReport(session, done);  // what this printer's NV memory was written
+            result.detail =
+                DownloadReport(session, done);  // what this printer's NV memory was written
             result.nv = WritesOf(*done.nv);
         }
         downloads.Add({KnownRecordHolder(session), session.PortName, std::move(done)});
@@ -171,8 +172,8 @@ int RunDownload(const DownloadOptions& o) {
     }
     ProgressBar progress;
     const OutcomeCapture outcome(session);
-    StartDownload(session,
-                  {o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync}, progress);
+    StartDownload(session, {o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync},
+                  progress);
     WaitForDownload(session);
     progress.Finish();
     if (Downloaded(session, o.memory)) {

@@ -15,10 +15,10 @@
 #include "common/text_format.h"
 #include "common/utf8_path.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "transfer/nv_download.h"
 #include "workflows/config_file.h"
 #include "workflows/connect.h"
+#include "workflows/download.h"
 #include "workflows/startup.h"
 
 namespace stampa::cli {
@@ -80,8 +80,8 @@ int PlanOnLink(const DownloadOptions& o, const Session& picked, const LinkSettin
     std::optional<DownloadPlan> plan;
     const bool opened = Connect(printer, ModelOrDefault(o.model), link) == LinkOpenResult::Opened;
     if (opened && NvGraphicsAllowed(printer, o.memory, o.force))
-        plan = PlanDownload(
-            printer, {o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync});
+        plan = PlanDownload(printer,
+                            {o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync});
     outcome.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.ok = plan.has_value();

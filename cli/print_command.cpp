@@ -22,6 +22,7 @@
 #include "workflows/connect.h"
 #include "workflows/memory_lists.h"
 #include "workflows/preview.h"
+#include "workflows/print.h"
 #include "workflows/printer_answers.h"
 #include "workflows/startup.h"
 
@@ -36,17 +37,13 @@ bool LogosAskedForListed(Session& session, const PrintOptions& o) {
     return LogoNumbersListed(session, o.memory, o.logos);
 }
 
-PrintChoices ChoicesOf(const Session& session, const PrintOptions& o) {
-    PrintChoices page;
-    page.memory = o.memory;
-    page.scaling = o.scaling;
-    page.label = o.label;
-    page.align = o.align;
+PrintChoice ChoiceOf(const Session& session, const PrintOptions& o) {
+    PrintChoice choice{kPrintAll, o.memory, o.scaling, o.label, o.align, {}};
     if (!o.logos.empty()) {
-        page.range = kPrintPart;
-        page.rows = RowsOfLogoNumbers(session, o.memory, o.logos);
+        choice.range = kPrintPart;
+        choice.rows = RowsOfLogoNumbers(session, o.memory, o.logos);
     }
-    return page;
+    return choice;
 }
 
 int RunFleetPrint(const PrintOptions& o) {
@@ -66,8 +63,8 @@ int RunFleetPrint(const PrintOptions& o) {
                            CopyPick(session, printer);
                            if (Connect(printer, model, link) == LinkOpenResult::Opened &&
                                LogosAskedForListed(printer, o)) {
-                               PrintChoices page = ChoicesOf(printer, o);
-                               PrintLogos(printer, page);
+                               JobProgress quietly;
+                               PrintLogos(printer, ChoiceOf(printer, o), quietly);
                                result.ok = !quiet.SawWarning() && !quiet.SawRefusal();
                            }
                            if (!result.ok)
@@ -164,8 +161,8 @@ int RunPrint(const PrintOptions& o) {
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
         return status;
     if (LogosAskedForListed(session, o)) {
-        PrintChoices page = ChoicesOf(session, o);
-        PrintLogos(session, page);
+        JobProgress quietly;
+        PrintLogos(session, ChoiceOf(session, o), quietly);
     }
     if (op.SawWarning())
         ExplainLinkFailure(session);

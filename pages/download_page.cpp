@@ -18,8 +18,8 @@
 #include "pages/page_controls.h"
 #include "pages/template_look.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "workflows/connect.h"
+#include "workflows/download.h"
 #include "workflows/memory_lists.h"
 #include "workflows/preview.h"
 #include "workflows/printer_answers.h"
@@ -171,8 +171,8 @@ void CDownloadPage::ShowLimitProblem() {
 void CDownloadPage::OnDownload() {
     if (!ReconnectIfLost(session_))
         return;
-    StartDownload(session_,
-                  {memory_, replaceAllNv_ ? NvStrategy::ReplaceAll : NvStrategy::Sync}, *this);
+    StartDownload(session_, {memory_, replaceAllNv_ ? NvStrategy::ReplaceAll : NvStrategy::Sync},
+                  *this);
 }
 
 void CDownloadPage::Running(bool running) {

@@ -22,6 +22,7 @@
 #include "transfer/print_job.h"
 #include "workflows/connect.h"
 #include "workflows/memory_lists.h"
+#include "workflows/print.h"
 #include "workflows/printer_answers.h"
 
 namespace stampa {
@@ -171,14 +172,18 @@ std::vector<int> CPrintPage::SelectedRows() const {
     return rows;
 }
 
-void CPrintPage::SetPrintEnabled(bool enabled) {
-    print_->setEnabled(enabled);
+void CPrintPage::Running(bool running) {
+    print_->setEnabled(!running);
+}
+
+PrintChoice CPrintPage::Choice() const {
+    return {range_, memory_, scaling_, label_, Align(), SelectedRows()};
 }
 
 void CPrintPage::OnPrint() {
     if (!ReconnectIfLost(session_))
         return;
-    PrintLogos(session_, *this);
+    PrintLogos(session_, Choice(), *this);
 }
 
 void CPrintPage::OnDeleteNv() {

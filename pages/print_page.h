@@ -6,7 +6,8 @@
 
 #include <QWidget>
 
-#include "transfer/job_pages.h"
+#include "transfer/job_progress.h"
+#include "workflows/print.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -20,7 +21,7 @@ namespace stampa {
 
 class Session;
 
-class CPrintPage : public QWidget, public IPrintPage {
+class CPrintPage : public QWidget, public JobProgress {
     Q_OBJECT
   public:
     explicit CPrintPage(Session& session, QWidget* parent = nullptr);
@@ -32,14 +33,17 @@ class CPrintPage : public QWidget, public IPrintPage {
     void OnDeleteNv();   // deletes the chosen NV graphics (all when "全部" is chosen)
     void OnAutoLogos();  // the automatic top and bottom logos, in a dialog of their own
 
-    // IPrintPage.
-    int Range() const override { return range_; }
-    stampa::Memory Memory() const override { return memory_; }
-    int ScalingMode() const override { return scaling_; }
-    bool PrintLabel() const override { return label_; }
-    LogoAlign Align() const override;
-    std::vector<int> SelectedRows() const override;
-    void SetPrintEnabled(bool enabled) override;
+    // The choices on the page.
+    int Range() const { return range_; }
+    stampa::Memory Memory() const { return memory_; }
+    int ScalingMode() const { return scaling_; }
+    bool PrintLabel() const { return label_; }
+    LogoAlign Align() const;
+    std::vector<int> SelectedRows() const;  // in ascending order
+    PrintChoice Choice() const;
+
+    // A print runs (its button off) or is over.
+    void Running(bool running) override;
 
     QTreeWidget* List() const { return list_; }
     QString CountText() const;

@@ -112,9 +112,9 @@ bool KeysHeld(Session& session, const std::vector<std::string>& keys) {
 void Record(Session& session, const KnownAutoLogos& set, const std::string& portName) {
     if (session.PrinterModel.empty())
         return;
-    if (const RecordWrite saved = UpdateAutoLogoRecord(
-            session.StartDirectory, session.PrinterModel,
-            [&](AutoLogoRecord& record) { record.Merge(portName, set); });
+    if (const RecordWrite saved =
+            UpdateAutoLogoRecord(session.StartDirectory, session.PrinterModel,
+                                 [&](AutoLogoRecord& record) { record.Merge(portName, set); });
         !saved.ok)
         ShowInformation(session, FormatText(msg::kAutoLogoRecordNotSaved, saved.file.c_str(),
                                             saved.reason.c_str()));

@@ -79,8 +79,7 @@ DownloadResult RunNumbered(PortHandleValue handle, const DownloadRequest& reques
         std::this_thread::sleep_for(request.pauses.beforeFlashHeader);
         const auto opening = d.opening(n);
         if (!opening || !Send(handle, *opening))
-            return Failed(std::move(result), handle, JobFault::Link,
-                          {JobStage::SendingLogo, 1, n});
+            return Failed(std::move(result), handle, JobFault::Link, {JobStage::SendingLogo, 1, n});
     }
     Sending sending(handle, result);
     result.stepped = n > 0;

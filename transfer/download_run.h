@@ -51,7 +51,7 @@ struct DownloadRequest {
 // What a download did.
 struct DownloadResult {
     Memory memory = kFlashMemory;
-    JobError error;  // JobFault::None: the memory holds every logo
+    JobError error;                // JobFault::None: the memory holds every logo
     std::vector<LogoEntry> logos;  // the request's logos
     // NV graphics: the plan as sent (each logo's digest that of what went) and
     // the keys of the list the printer said it does not hold after the writes.

@@ -41,9 +41,9 @@ std::string JobFailureReason(const JobError& error) {
         why = Localize(msg::kJobNoReason);
     // A link still open that noted nothing: the place alone (a logo's file
     // that could not be read says so in its own message before).
-    return why.empty() ? PlaceText(error.place)
-                       : FormatText(msg::kJobFailedWhere, PlaceText(error.place).c_str(),
-                                    why.c_str());
+    return why.empty()
+               ? PlaceText(error.place)
+               : FormatText(msg::kJobFailedWhere, PlaceText(error.place).c_str(), why.c_str());
 }
 
 std::string JobFailureReason(const Session& session, JobPlace place) {

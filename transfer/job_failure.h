@@ -11,7 +11,6 @@
 #include "link/link_error.h"
 #include "link/link_state.h"
 
-
 namespace stampa {
 
 class Session;
@@ -42,8 +41,8 @@ enum class JobFault {
 struct JobError {
     JobFault fault = JobFault::None;
     JobPlace place;
-    LinkError link;         // the link's failure then (LinkStep::None: it noted none)
-    bool linkOpen = true;   // the link was still open then
+    LinkError link;        // the link's failure then (LinkStep::None: it noted none)
+    bool linkOpen = true;  // the link was still open then
 };
 
 // `fault` at `place`, with what the link of `handle` says of it now.

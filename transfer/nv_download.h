@@ -64,8 +64,8 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
                           const std::vector<std::string>& missing);
 
 // Many printers at once (stampa-cli): each printer's job forgets what it
-// writes before it writes; then, once for all, the records say, for the session's model (and the logos it picked and
-// converted), that the printers `okHolders` (logos/record_holder.h) hold the
+// writes before it writes; then, once for all, the records say, for the session's model (and the
+// logos it picked and converted), that the printers `okHolders` (logos/record_holder.h) hold the
 // picked logos — NV list written only when `all` succeeded, the record of
 // what was sent in any case, merged into it as it is on disk then. False,
 // after saying which file and why, when a file could not be written.

@@ -20,17 +20,9 @@
 #include "transfer/spooler_document.h"
 
 namespace stampa {
-namespace {
 
-// What printing one stored logo takes.
-struct StoredLogo {
-    int number = 0;   // FS p's n, GS #'s n; for NV graphics the label's number
-    std::string key;  // NV graphics: the key printed
-    LogoEntry entry;  // its name and size
-};
-
-// The logos a memory holds, as the print page lists them.
-std::vector<StoredLogo> StoredLogosOf(const Session& session, const MemoryDescriptor& d) {
+std::vector<StoredLogo> StoredLogosOf(const Session& session, Memory memory) {
+    const MemoryDescriptor& d = Describe(memory);
     std::vector<StoredLogo> logos;
     if (d.addressedByKey) {
         for (const NvRow& row : NvRows(session)) {
@@ -49,6 +41,8 @@ std::vector<StoredLogo> StoredLogosOf(const Session& session, const MemoryDescri
     return logos;
 }
 
+namespace {
+
 bool SendLabel(PortHandleValue handle, const std::string& name) {
     if (!Send(handle, "=============== LOGO " + name))
         return false;
@@ -56,13 +50,13 @@ bool SendLabel(PortHandleValue handle, const std::string& name) {
 }
 
 // Prints one logo; false when an examined write failed.
-bool PrintOne(PortHandleValue handle, const IPrintPage& page, const StoredLogo& logo,
+bool PrintOne(PortHandleValue handle, const PrintRequest& request, const StoredLogo& logo,
               const MemoryDescriptor& d) {
-    const int mode = page.ScalingMode();
+    const int mode = request.scaling;
     // The alignment first, so every logo's label stands where its logo does.
-    if (page.Align() != LogoAlign::Left && SendJustification(handle, page.Align()) == 0)
+    if (request.align != LogoAlign::Left && SendJustification(handle, request.align) == 0)
         return false;
-    if (page.PrintLabel()) {
+    if (request.label) {
         // A key of another tool's that is not a number is shown as it is.
         logo.number >= 0 ? SendLogoLabel(handle, logo.number) : SendLabel(handle, logo.key);
         if (SendLineFeed(handle) == 0) {
@@ -72,71 +66,6 @@ bool PrintOne(PortHandleValue handle, const IPrintPage& page, const StoredLogo& 
     SendVerticalOffset(handle, PrintedHeight(static_cast<int>(logo.entry.height), mode));
     d.sendPrint(handle, mode, logo.number, logo.key);
     return SendLineFeed(handle) != 0;
-}
-
-void PrintFrom(Session& session, IPrintPage& page, const MemoryDescriptor& d) {
-    const PortHandleValue handle = session.PortHandle;
-    if (d.storedFile != nullptr && !(session.*d.downloaded) && session.StoredFlashUnknown) {
-        ShowInformation(session, msg::kFlashContentUnknown);  // the stored list may lie
-        return;
-    }
-    const std::vector<StoredLogo> logos = StoredLogosOf(session, d);
-    const int n = static_cast<int>(logos.size());
-    if (n == 0) {
-        ShowInformation(session, d.texts.downloadFirst);
-        return;
-    }
-    page.SetPrintEnabled(false);
-    std::vector<int> rows;
-    if (page.Range() == kPrintAll) {
-        for (int p = 0; p < n; ++p)
-            rows.push_back(p);
-    } else {
-        for (int p : page.SelectedRows()) {
-            if (p >= 0 && p < n)
-                rows.push_back(p);
-        }
-        if (rows.empty()) {
-            ShowInformation(session, msg::kSelectLogosToPrint);
-            page.SetPrintEnabled(true);
-            return;
-        }
-    }
-    // Double width (modes 1 and 3) doubles every logo across the paper.
-    const int mode = page.ScalingMode();
-    std::vector<LogoEntry> printed;
-    for (int row : rows)
-        printed.push_back(logos[static_cast<std::size_t>(row)].entry);
-    if (!AcceptWidths(
-            session,
-            WiderThanPaper(session, printed,
-                           mode == kDoubleWidth || mode == kDoubleWidthAndHeight ? 2 : 1))) {
-        page.SetPrintEnabled(true);
-        return;
-    }
-    // CAN's result counts for the stored memories only; then each logo; then FF.
-    const int count = static_cast<int>(rows.size());
-    JobPlace place{JobStage::SendingLogo, 1, count};
-    bool ok = SendCancel(handle) != 0 || !d.cancelCounts;
-    for (int i = 0; ok && i < count; ++i) {
-        place.logo = i + 1;
-        ok = PrintOne(handle, page,
-                      logos[static_cast<std::size_t>(rows[static_cast<std::size_t>(i)])], d);
-    }
-    if (ok)
-        place = {JobStage::Finishing};
-    // What follows on the receipt (the point-of-sale's text) starts on the left again.
-    if (ok && page.Align() != LogoAlign::Left)
-        ok = SendJustification(handle, LogoAlign::Left) != 0;
-    // Printed only once the printer has taken the bytes (a network printer's
-    // queue has emptied); every other link has delivered them with the writes.
-    if (!ok || SendFormFeed(handle) == 0 || PortFlush(handle) == 0) {
-        ShowJobFailure(session, msg::kCommunicationFailed, place);
-    } else {
-        ReportOutcome(session, FormatText(CountedText(msg::kPrintedFormat, std::ssize(rows)),
-                                          static_cast<int>(rows.size())));
-    }
-    page.SetPrintEnabled(true);
 }
 
 }  // namespace
@@ -152,23 +81,29 @@ bool SendLogoLabel(PortHandleValue handle, int number) {
     return SendLabel(handle, std::to_string(number));
 }
 
-void PrintLogos(Session& session, IPrintPage& page) {
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kSetPortFirst);
-        return;
+PrintResult RunStoredPrint(PortHandleValue handle, const PrintRequest& request) {
+    const MemoryDescriptor& d = Describe(request.memory);
+    // CAN's result counts for the stored memories only; then each logo; then FF.
+    const int count = static_cast<int>(request.logos.size());
+    JobPlace place{JobStage::SendingLogo, 1, count};
+    bool ok = SendCancel(handle) != 0 || !d.cancelCounts;
+    for (int i = 0; ok && i < count; ++i) {
+        place.logo = i + 1;
+        ok = PrintOne(handle, request, request.logos[static_cast<std::size_t>(i)], d);
     }
-    if (!session.DownloadIdle) {
-        ShowPlain(session, msg::kDownloadRunning);
-        return;
-    }
-    if (IsDriverConnection(session.PortHandle) && session.PrintNoticePending) {
-        ShowPlain(session, msg::kPleaseWaitPrinting);
-        session.PrintNoticePending = false;
-    }
-    SendInSpoolerDocument(session.PortHandle, session.PrintDocInfo, [&] {
-        PrintFrom(session, page, Describe(page.Memory()));
-        return true;
-    });
+    if (ok)
+        place = {JobStage::Finishing};
+    // What follows on the receipt (the point-of-sale's text) starts on the left again.
+    if (ok && request.align != LogoAlign::Left)
+        ok = SendJustification(handle, LogoAlign::Left) != 0;
+    // Printed only once the printer has taken the bytes (a network printer's
+    // queue has emptied); every other link has delivered them with the writes.
+    PrintResult result;
+    if (!ok || SendFormFeed(handle) == 0 || PortFlush(handle) == 0)
+        result.error = JobErrorAt(handle, JobFault::Link, place);
+    else
+        result.printed = count;
+    return result;
 }
 
 }  // namespace stampa

@@ -133,9 +133,9 @@ DownloadResult DownloadOnPrinter(Session& session, const DownloadChoice& choice,
 
 std::string DownloadReport(const Session& session, const DownloadResult& result) {
     const int n = static_cast<int>(result.logos.size());
-    std::string report = FormatText(CountedText(msg::kDownloadedFormat, n), n,
-                                    TextsOf(result.memory).name, KiloBytes(session.SelectedBytes),
-                                    result.seconds);
+    std::string report =
+        FormatText(CountedText(msg::kDownloadedFormat, n), n, TextsOf(result.memory).name,
+                   KiloBytes(session.SelectedBytes), result.seconds);
     if (!result.nv)
         return report;
     const NvPlan& plan = *result.nv;

@@ -4,7 +4,8 @@
 // (transfer/download_run.h) on the session's worker; then the records
 // (workflows/download_records.h); then what the operator is told.
 //
-//   choice ─► PlanDownload ─► question ─► RequestFromPlan ─► RunDownload ─► RecordDownload ─► report
+//   choice ─► PlanDownload ─► question ─► RequestFromPlan ─► RunDownload ─► RecordDownload ─►
+//   report
 //             (checks, plan)              (forget first)     (worker)       (lists, files)
 #pragma once
 

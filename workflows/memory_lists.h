@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "logos/logo_list.h"
-#include "transfer/job_pages.h"
 #include "transfer/memory.h"  // KiloBytes
 #include "transfer/session.h"
+#include "workflows/print.h"
 
 namespace stampa {
 

@@ -26,9 +26,10 @@
 #include "support/test_helpers.h"
 #include "support/vprinter_process.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "transfer/print_job.h"
 #include "transfer/session.h"
+#include "workflows/download.h"
+#include "workflows/print.h"
 #include "workflows/startup.h"
 
 namespace stampa {

@@ -22,9 +22,10 @@
 #include "support/temp_dir.h"
 #include "support/vprinter_process.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "transfer/print_job.h"
 #include "transfer/session.h"
+#include "workflows/download.h"
+#include "workflows/print.h"
 #include "workflows/startup.h"
 
 namespace stampa {

@@ -31,8 +31,8 @@
 #include "support/recording_operator.h"
 #include "support/temp_dir.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "transfer/session.h"
+#include "workflows/download.h"
 #include "workflows/startup.h"
 
 namespace stampa {

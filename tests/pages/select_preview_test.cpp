@@ -36,8 +36,8 @@
 #include "support/recording_operator.h"
 #include "support/temp_dir.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "workflows/connect.h"
+#include "workflows/download.h"
 #include "workflows/memory_lists.h"
 #include "workflows/startup.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "transfer/job_pages.h"
 #include "transfer/job_progress.h"
 #include "workflows/download.h"
+#include "workflows/print.h"
 
 namespace stampa::test {
 
@@ -90,7 +90,8 @@ inline void StartDownload(Session& session, RecordingDownloadPage& page) {
     stampa::StartDownload(session, page.Choice(), page);
 }
 
-struct FakePrintPage final : public IPrintPage {
+// The print page's choices, and its button as a print turns it off and on.
+struct FakePrintPage final : public JobProgress {
     int range = kPrintAll;
     stampa::Memory memory = kFlashMemory;
     int scaling = 0;
@@ -100,17 +101,17 @@ struct FakePrintPage final : public IPrintPage {
     bool enabled = true;
     int disabledTimes = 0;
 
-    int Range() const override { return range; }
-    stampa::Memory Memory() const override { return memory; }
-    int ScalingMode() const override { return scaling; }
-    bool PrintLabel() const override { return label; }
-    LogoAlign Align() const override { return align; }
-    std::vector<int> SelectedRows() const override { return rows; }
-    void SetPrintEnabled(bool on) override {
-        enabled = on;
-        if (!on)
+    PrintChoice Choice() const { return {range, memory, scaling, label, align, rows}; }
+    void Running(bool running) override {
+        enabled = !running;
+        if (running)
             ++disabledTimes;
     }
 };
+
+// The print button of a page with `page`'s choices.
+inline void PrintLogos(Session& session, FakePrintPage& page) {
+    stampa::PrintLogos(session, page.Choice(), page);
+}
 
 }  // namespace stampa::test

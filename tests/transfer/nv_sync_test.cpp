@@ -18,9 +18,9 @@
 #include "support/recording_operator.h"
 #include "transfer/auto_logo.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "transfer/session.h"
 #include "vprinter/printer.h"
+#include "workflows/download.h"
 
 namespace stampa {
 namespace {

@@ -1,5 +1,6 @@
 // The print job's sequences, checks and messages against an in-process link.
 #include "transfer/print_job.h"
+#include "workflows/print.h"
 
 #include <gtest/gtest.h>
 

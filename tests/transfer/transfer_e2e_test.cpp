@@ -18,10 +18,11 @@
 #include "support/recording_operator.h"
 #include "support/vprinter_process.h"
 #include "transfer/download_plan.h"
-#include "workflows/download.h"
 #include "transfer/print_job.h"
 #include "transfer/session.h"
+#include "workflows/download.h"
 #include "workflows/memory_lists.h"
+#include "workflows/print.h"
 #include "workflows/startup.h"
 
 namespace stampa {
