@@ -211,13 +211,14 @@ QString CMainSheet::StatusText() const {
 // leaves the outcome part empty.
 void CMainSheet::ShowReport(const QString& text) {
     const QString connection =
-        session_.PortConfigured
+        session_.link.PortConfigured
             ? QString::fromStdString(FormatText(
                   LinkLost(session_) ? msg::kConnectionLostFormat : msg::kConnectedFormat,
-                  session_.PrinterModel.c_str(), session_.PortName.c_str()))
+                  session_.logos.PrinterModel.c_str(), session_.link.PortName.c_str()))
             : QString();
-    const std::string who =
-        session_.PortConfigured && session_.Identity ? IdentityText(*session_.Identity) : "";
+    const std::string who = session_.link.PortConfigured && session_.known.Identity
+                                ? IdentityText(*session_.known.Identity)
+                                : "";
     connection_->SetFullText(who.empty() ? connection
                                          : connection + " — " + QString::fromStdString(who));
     if (text != connection)

@@ -93,7 +93,7 @@ bool Drive(CStampaApp& app, const TestDrive& drive) {
               "fitting the sheet to the screen"))
         return false;
     if (!Step(Click(sheet.ConfigPage(), 1090) && Click(sheet.ConfigPage(), 1) &&
-                  session.PortConfigured,
+                  session.link.PortConfigured,
               "connecting to the network printer"))
         return false;
     sheet.Tabs()->setCurrentIndex(1);
@@ -101,7 +101,7 @@ bool Drive(CStampaApp& app, const TestDrive& drive) {
     IFileDialog* previous = SetFileDialog(&pictures);
     const bool picked = Click(sheet.SelectPage(), 1010);
     SetFileDialog(previous);
-    if (!Step(picked && session.SelectedCount == static_cast<int>(drive.pictures.size()),
+    if (!Step(picked && session.logos.SelectedCount == static_cast<int>(drive.pictures.size()),
               "picking the pictures"))
         return false;
     sheet.Tabs()->setCurrentIndex(3);

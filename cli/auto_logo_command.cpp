@@ -77,8 +77,8 @@ LinkAnswer OnLink(const AutoLogoOptions& o, const Session& start, const LinkSett
                   const std::string& name, CliOperator& op) {
     LinkAnswer answer;
     Session printer;
-    printer.Operator = &op;
-    CopyPick(start, printer);
+    printer.channel.Operator = &op;
+    CopyPick(start.logos, printer.logos);
     const OutcomeCapture outcome(printer);
     answer.object = {{"link", name}, {"ok", false}};
     const bool opened = Connect(printer, ModelOrDefault(o.model), link) == LinkOpenResult::Opened;
@@ -104,12 +104,12 @@ LinkAnswer OnLink(const AutoLogoOptions& o, const Session& start, const LinkSett
                                         : kCommunicationFailure;
     if (!answer.object["ok"]) {
         LinkJobResult failure;
-        NoteFailure(failure, op, printer);
+        NoteFailure(failure, op, printer.link);
         answer.object["message"] = failure.message;
         answer.object["reason"] = failure.reason.empty() ? Json() : Json(failure.reason);
         answer.lines = {failure.detail};
         if (op.SawWarning() && !op.ToldWhere() && !o.json && o.links.size() == 1)
-            ExplainLinkFailure(printer);
+            ExplainLinkFailure(printer.link);
     }
     CloseLink(printer);
     return answer;

@@ -58,8 +58,8 @@ bool PickFiles(Session& session, const std::vector<std::string>& files) {
     return outcome.refused.empty() && outcome.dropped == 0;
 }
 
-void ExplainLinkFailure(const Session& session) {
-    const LinkError error = LastLinkError(session);
+void ExplainLinkFailure(const LinkState& link) {
+    const LinkError error = LastLinkError(link);
     if (error.step != LinkStep::None) {
         std::fprintf(stderr, "%s\n", DescribeLinkError(error).c_str());
     }
@@ -74,21 +74,21 @@ int Outcome(const CliOperator& op) {
     return (op.SawRefusal() || op.AnsweredCancel()) ? kRefused : kDone;
 }
 
-void UseWidthRules(Session& session, const std::string& profile, bool strict) {
-    session.PaperProfile = profile;
-    session.StrictWidth = strict;
+void UseWidthRules(LogoStore& logos, const std::string& profile, bool strict) {
+    logos.PaperProfile = profile;
+    logos.StrictWidth = strict;
 }
 
-void UseConversionOptions(Session& session, const ConversionOptions& options) {
-    session.CommandMethod = options.method;
-    session.CommandTone = options.tone;
+void UseConversionOptions(LogoStore& logos, const ConversionOptions& options) {
+    logos.CommandMethod = options.method;
+    logos.CommandTone = options.tone;
 }
 
 bool StartWithFiles(Session& session, const std::vector<std::string>& files,
                     const std::string& profile, bool strictWidth) {
     if (!StartUp(session))
         return false;
-    UseWidthRules(session, profile, strictWidth);
+    UseWidthRules(session.logos, profile, strictWidth);
     if (!PickFiles(session, files)) {
         ShutDown(session);
         return false;
@@ -96,8 +96,8 @@ bool StartWithFiles(Session& session, const std::vector<std::string>& files,
     return true;
 }
 
-bool NvGraphicsAllowed(const Session& session, stampa::Memory memory, bool force) {
-    if (!Describe(memory).addressedByKey || session.PrinterNvGraphics != false || force)
+bool NvGraphicsAllowed(const LogoStore& logos, stampa::Memory memory, bool force) {
+    if (!Describe(memory).addressedByKey || logos.PrinterNvGraphics != false || force)
         return true;
     std::fprintf(stderr, "stampa-cli: %s%s\n", Localize(msg::kNoNvGraphicsOnModel),
                  msg::kCliForceNv);
@@ -107,20 +107,20 @@ bool NvGraphicsAllowed(const Session& session, stampa::Memory memory, bool force
 int ConnectOrShutDown(Session& session, const std::string& model, const LinkSettings& link) {
     const int status = ConnectStatus(Connect(session, ModelOrDefault(model), link));
     if (status == kCommunicationFailure)
-        ExplainLinkFailure(session);
+        ExplainLinkFailure(session.link);
     if (status != kDone)
         ShutDown(session);
     return status;
 }
 OutcomeCapture::OutcomeCapture(Session& session) : session_(session) {
-    session.Outcome = [this](const std::string& text) {
+    session.channel.Outcome = [this](const std::string& text) {
         std::lock_guard lock(mutex_);
         last_ = text;
     };
 }
 
 OutcomeCapture::~OutcomeCapture() {
-    session_.Outcome = {};
+    session_.channel.Outcome = {};
 }
 
 std::string OutcomeCapture::Last() const {
@@ -128,18 +128,18 @@ std::string OutcomeCapture::Last() const {
     return last_;
 }
 
-void NoteFailure(LinkJobResult& result, const CliOperator& op, const Session& session) {
+void NoteFailure(LinkJobResult& result, const CliOperator& op, const LinkState& link) {
     result.message = op.LastMessage();
-    const LinkError error = LastLinkError(session);
+    const LinkError error = LastLinkError(link);
     if (error.step != LinkStep::None)
         result.reason = DescribeLinkError(error);
     result.detail = result.message + (result.reason.empty() ? "" : " (" + result.reason + ")");
 }
 
-void PrintFailureJson(const std::string& link, const CliOperator& op, const Session& session,
+void PrintFailureJson(const std::string& link, const CliOperator& op, const LinkState& state,
                       const std::string& message) {
     LinkJobResult failure;
-    NoteFailure(failure, op, session);
+    NoteFailure(failure, op, state);
     LinkOutcome o;
     o.link = link;
     o.message = message.empty() ? failure.message : message;

@@ -22,7 +22,7 @@ namespace stampa::cli {
 bool PickFiles(Session& session, const std::vector<std::string>& files);
 
 // After the system's message for a failed link: the device, the reason and the remedy.
-void ExplainLinkFailure(const Session& session);
+void ExplainLinkFailure(const LinkState& state);
 
 // The mark a successful download into `memory` leaves.
 bool Downloaded(const Session& session, stampa::Memory memory);
@@ -31,10 +31,10 @@ bool Downloaded(const Session& session, stampa::Memory memory);
 int Outcome(const CliOperator& op);
 
 // The width rules a command gives its session: a profile of its own, strictness.
-void UseWidthRules(Session& session, const std::string& profile, bool strict);
+void UseWidthRules(LogoStore& logos, const std::string& profile, bool strict);
 
 // --method and --tone: they win over Stampa.ini's for every conversion of the session.
-void UseConversionOptions(Session& session, const ConversionOptions& options);
+void UseConversionOptions(LogoStore& logos, const ConversionOptions& options);
 
 // A job's start on picture files: start-up, the paper width's rules, and the
 // files picked. False, with the session shut down again, when one fails.
@@ -43,7 +43,7 @@ bool StartWithFiles(Session& session, const std::vector<std::string>& files,
 
 // NV graphics where the model's profile says the printer has none: refused,
 // unless forced. True when the download may go on.
-bool NvGraphicsAllowed(const Session& session, stampa::Memory memory, bool force);
+bool NvGraphicsAllowed(const LogoStore& logos, stampa::Memory memory, bool force);
 
 // A connection as the configuration page's OK makes it. The exit status; on
 // failure everything is shut down.
@@ -67,10 +67,10 @@ class OutcomeCapture {
 
 // Why a link's job failed: the system's message, and the reason when the
 // link gave one; whole in `detail`, apart for --json.
-void NoteFailure(LinkJobResult& result, const CliOperator& op, const Session& session);
+void NoteFailure(LinkJobResult& result, const CliOperator& op, const LinkState& state);
 
 // --json: the object of a printer that could not be reached or asked.
-void PrintFailureJson(const std::string& link, const CliOperator& op, const Session& session,
+void PrintFailureJson(const std::string& link, const CliOperator& op, const LinkState& state,
                       const std::string& message = {});
 
 // One line (or JSON object) per link; true when every link succeeded.

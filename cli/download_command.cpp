@@ -80,8 +80,8 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
     CliOperator quiet(true, true);
     LinkJobResult result;
     Session session;
-    session.Operator = &quiet;
-    CopyPick(picked, session);
+    session.channel.Operator = &quiet;
+    CopyPick(picked.logos, session.logos);
     const bool connected = Connect(session, model, link) == LinkOpenResult::Opened;
     if (connected) {
         ReportingProgress progress(reporter);
@@ -89,17 +89,17 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
         result.ok = done.Ok();
         if (done.Ok() && done.nv) {
             result.detail =
-                DownloadReport(session, done);  // what this printer's NV memory was written
+                DownloadReport(session.logos, done);  // what this printer's NV memory was written
             result.nv = WritesOf(*done.nv);
         }
-        downloads.Add({KnownRecordHolder(session), session.PortName, std::move(done)});
+        downloads.Add({KnownRecordHolder(session), session.link.PortName, std::move(done)});
     }
     if (!result.ok) {
-        NoteFailure(result, quiet, session);
+        NoteFailure(result, quiet, session.link);
         // Connected, then refused before a byte (over its NV capacity, say).
         result.refused = connected && quiet.SawRefusal() && !quiet.SawWarning();
     }
-    result.bytes = PortBytesWritten(session.PortHandle);
+    result.bytes = PortBytesWritten(session.link.PortHandle);
     result.holder = KnownRecordHolder(session);
     CloseLink(session);
     return result;
@@ -112,24 +112,25 @@ int RunFleetDownload(const DownloadOptions& o) {
     Session session;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session, o.profile, o.strictWidth);
-    UseConversionOptions(session, o.conversion);
-    session.PrinterModel = ModelOrDefault(o.model);
+    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UseConversionOptions(session.logos, o.conversion);
+    session.logos.PrinterModel = ModelOrDefault(o.model);
     UseModelPaper(session);
-    if (!NvGraphicsAllowed(session, o.memory, o.force)) {
+    if (!NvGraphicsAllowed(session.logos, o.memory, o.force)) {
         ShutDown(session);
         return kRefused;
     }
     if (!PickFiles(session, o.files) || !DownloadLimitsHold(session, o.memory) ||
-        !AcceptWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries())) ||
+        !AcceptWidths(session,
+                      WiderThanPaper(session.logos, session.logos.SelectedLogos.Entries())) ||
         !AskOkCancel(TextsOf(o.memory).downloadQuestion)) {
         ShutDown(session);
         return kRefused;
     }
-    for (int i = 0; i < session.SelectedLogos.Count(); ++i)
+    for (int i = 0; i < session.logos.SelectedLogos.Count(); ++i)
         ConvertIfTrueColor(session, i);
     const DownloadChoice choice{o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync};
-    const std::string model = session.PrinterModel;
+    const std::string model = session.logos.PrinterModel;
     Downloads downloads;
     const std::vector<LinkOutcome> outcomes =
         RunOnEveryLink(o.linkNames, o.links, [&](const LinkSettings& link, LinkReporter& r) {
@@ -163,10 +164,10 @@ int RunDownload(const DownloadOptions& o) {
     Session session;
     if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
         return kRefused;
-    UseConversionOptions(session, o.conversion);
+    UseConversionOptions(session.logos, o.conversion);
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
         return status;
-    if (!NvGraphicsAllowed(session, o.memory, o.force)) {
+    if (!NvGraphicsAllowed(session.logos, o.memory, o.force)) {
         ShutDown(session);
         return kRefused;
     }
@@ -177,17 +178,17 @@ int RunDownload(const DownloadOptions& o) {
     WaitForDownload(session);
     progress.Finish();
     if (Downloaded(session, o.memory)) {
-        std::printf("%s\n",
-                    FormatText(CountedText(msg::kCliDownloaded, session.SelectedLogos.Count()),
-                               session.SelectedLogos.Count(), TextsOf(o.memory).name,
-                               session.PortName.c_str())
-                        .c_str());
+        std::printf("%s\n", FormatText(CountedText(msg::kCliDownloaded,
+                                                   session.logos.SelectedLogos.Count()),
+                                       session.logos.SelectedLogos.Count(), TextsOf(o.memory).name,
+                                       session.link.PortName.c_str())
+                                .c_str());
         if (Describe(o.memory)
                 .addressedByKey)  // what was written: "...; NV: 1 defined, 2 unchanged, ..."
             std::printf("%s\n", outcome.Last().c_str());
     }
     if (op.SawWarning() && !op.ToldWhere())
-        ExplainLinkFailure(session);
+        ExplainLinkFailure(session.link);
     ShutDown(
         session);  // after FLASH, writes the model's stored-logo file, as the program does at exit
     return Outcome(op);

@@ -53,33 +53,33 @@ Json LogosJson(const MemoryListing& listing) {
 int RunList(const std::string& model, bool json) {
     Session session;
     std::error_code error;
-    session.StartDirectory = Utf8Of(std::filesystem::current_path(error));
-    session.PrinterModel = ModelOrDefault(model);
-    ReloadStoredFlashLogos(session);
-    ReloadNvLogos(session);
+    session.logos.StartDirectory = Utf8Of(std::filesystem::current_path(error));
+    session.logos.PrinterModel = ModelOrDefault(model);
+    ReloadStoredFlashLogos(session.logos);
+    ReloadNvLogos(session.logos);
     const MemoryListing flash = PrintListing(session, kFlashMemory);
     if (json) {
-        PrintJson({{"model", session.PrinterModel},
+        PrintJson({{"model", session.logos.PrinterModel},
                    {"flash", LogosJson(flash)},
-                   {"flashUnknown", session.StoredFlashUnknown.load()},
+                   {"flashUnknown", session.logos.StoredFlashUnknown.load()},
                    {"nv", LogosJson(PrintListing(session, kNvMemory))}});
         return kDone;
     }
-    if (session.StoredFlashUnknown)
+    if (session.logos.StoredFlashUnknown)
         std::printf("%s\n",
-                    FormatText(msg::kCliFlashUnknown, session.PrinterModel.c_str()).c_str());
+                    FormatText(msg::kCliFlashUnknown, session.logos.PrinterModel.c_str()).c_str());
     else
-        std::printf("%s\n",
-                    FormatText(CountedText(msg::kCliStoredList, std::ssize(flash.entries)),
-                               session.PrinterModel.c_str(), static_cast<int>(flash.entries.size()))
-                        .c_str());
+        std::printf("%s\n", FormatText(CountedText(msg::kCliStoredList, std::ssize(flash.entries)),
+                                       session.logos.PrinterModel.c_str(),
+                                       static_cast<int>(flash.entries.size()))
+                                .c_str());
     PrintLogoLines(flash.entries, flash.numbers);
     const MemoryListing nv = PrintListing(session, kNvMemory);
     if (!nv.entries.empty()) {
-        std::printf("%s\n",
-                    FormatText(CountedText(msg::kCliNvList, std::ssize(nv.entries)),
-                               session.PrinterModel.c_str(), static_cast<int>(nv.entries.size()))
-                        .c_str());
+        std::printf("%s\n", FormatText(CountedText(msg::kCliNvList, std::ssize(nv.entries)),
+                                       session.logos.PrinterModel.c_str(),
+                                       static_cast<int>(nv.entries.size()))
+                                .c_str());
         PrintLogoLines(nv.entries, nv.numbers);
     }
     return kDone;

@@ -73,13 +73,13 @@ int PlanOnLink(const DownloadOptions& o, const Session& picked, const LinkSettin
                const std::string& name, CliOperator& op) {
     const auto start = std::chrono::steady_clock::now();
     Session printer;
-    printer.Operator = &op;
-    CopyPick(picked, printer);
+    printer.channel.Operator = &op;
+    CopyPick(picked.logos, printer.logos);
     LinkOutcome outcome;
     outcome.link = name;
     std::optional<DownloadPlan> plan;
     const bool opened = Connect(printer, ModelOrDefault(o.model), link) == LinkOpenResult::Opened;
-    if (opened && NvGraphicsAllowed(printer, o.memory, o.force))
+    if (opened && NvGraphicsAllowed(printer.logos, o.memory, o.force))
         plan = PlanDownload(printer,
                             {o.memory, o.replaceAll ? NvStrategy::ReplaceAll : NvStrategy::Sync});
     outcome.seconds =
@@ -92,7 +92,7 @@ int PlanOnLink(const DownloadOptions& o, const Session& picked, const LinkSettin
                                        plan->nv->Deleted(), plan->nv->NvWrites()};
     } else {
         LinkJobResult failure;
-        NoteFailure(failure, op, printer);
+        NoteFailure(failure, op, printer.link);
         outcome.message = failure.message;
         outcome.reason = failure.reason;
         outcome.detail = failure.detail;
@@ -134,9 +134,9 @@ int RunDownloadPlan(const DownloadOptions& o) {
     if (!StartUp(session))
         return kRefused;
     const ScratchFolder scratch;
-    session.PictureCache = scratch.Path();
-    UseWidthRules(session, o.profile, o.strictWidth);
-    UseConversionOptions(session, o.conversion);
+    session.logos.PictureCache = scratch.Path();
+    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UseConversionOptions(session.logos, o.conversion);
     if (!PickFiles(session, o.files)) {
         ShutDown(session);
         return kRefused;

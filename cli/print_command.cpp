@@ -51,7 +51,7 @@ int RunFleetPrint(const PrintOptions& o) {
     Session session;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session, o.profile, o.strictWidth);
+    UseWidthRules(session.logos, o.profile, o.strictWidth);
     const std::string model = ModelOrDefault(o.model);
     const bool all = ReportOutcomes(
         RunOnEveryLink(o.linkNames, o.links,
@@ -59,8 +59,8 @@ int RunFleetPrint(const PrintOptions& o) {
                            CliOperator quiet(true, true);
                            LinkJobResult result;
                            Session printer;
-                           printer.Operator = &quiet;
-                           CopyPick(session, printer);
+                           printer.channel.Operator = &quiet;
+                           CopyPick(session.logos, printer.logos);
                            if (Connect(printer, model, link) == LinkOpenResult::Opened &&
                                LogosAskedForListed(printer, o)) {
                                JobProgress quietly;
@@ -68,8 +68,8 @@ int RunFleetPrint(const PrintOptions& o) {
                                result.ok = !quiet.SawWarning() && !quiet.SawRefusal();
                            }
                            if (!result.ok)
-                               NoteFailure(result, quiet, printer);
-                           result.bytes = PortBytesWritten(printer.PortHandle);
+                               NoteFailure(result, quiet, printer.link);
+                           result.bytes = PortBytesWritten(printer.link.PortHandle);
                            CloseLink(printer);
                            return result;
                        }),
@@ -82,11 +82,11 @@ int RunFleetPrint(const PrintOptions& o) {
 // where it is not one. Nothing when one cannot be converted (said on stderr).
 std::optional<std::vector<TestPrintLogo>> DirectLogos(const Session& session) {
     std::vector<TestPrintLogo> logos;
-    for (const LogoEntry& e : session.SelectedLogos.Entries()) {
+    for (const LogoEntry& e : session.logos.SelectedLogos.Entries()) {
         std::string path = e.path;
-        if (!IsMonoBitmap(path, session)) {
+        if (!IsMonoBitmap(path, session.channel)) {
             const PixmeltConversion c =
-                ConvertBitmap(path, ConversionFor(session, e, std::nullopt));
+                ConvertBitmap(path, ConversionFor(session.logos, e, std::nullopt));
             if (c.result != kPixmeltWritten) {
                 std::fprintf(stderr, "%s\n",
                              FormatText(msg::kCliCannotConvert, e.name.c_str()).c_str());
@@ -105,10 +105,10 @@ int RunDirectPrint(const PrintOptions& o) {
     Session session;
     if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
         return kRefused;
-    session.NoCut = o.noCut;
+    session.logos.NoCut = o.noCut;
     // Converted with the options given, else the model's settings.
-    UseConversionOptions(session, o.conversion);
-    session.PrinterModel = ModelOrDefault(o.model);
+    UseConversionOptions(session.logos, o.conversion);
+    session.logos.PrinterModel = ModelOrDefault(o.model);
     UseModelPaper(session);
     const auto logos = DirectLogos(session);
     if (!logos) {
@@ -117,7 +117,7 @@ int RunDirectPrint(const PrintOptions& o) {
     }
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone) {
         if (o.json)
-            PrintFailureJson(o.linkNames.front(), op, session);
+            PrintFailureJson(o.linkNames.front(), op, session.link);
         return status;
     }
     const OutcomeCapture outcome(session);
@@ -127,12 +127,12 @@ int RunDirectPrint(const PrintOptions& o) {
         LinkOutcome result;
         result.link = o.linkNames.front();
         result.ok = printed;
-        result.bytes = PortBytesWritten(session.PortHandle);
+        result.bytes = PortBytesWritten(session.link.PortHandle);
         result.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!printed) {
             LinkJobResult failure;
-            NoteFailure(failure, op, session);
+            NoteFailure(failure, op, session.link);
             result.message = failure.message;
             result.reason = failure.reason;
         }
@@ -141,7 +141,7 @@ int RunDirectPrint(const PrintOptions& o) {
         std::printf("%s\n", outcome.Last().c_str());
     }
     if (op.SawWarning())
-        ExplainLinkFailure(session);
+        ExplainLinkFailure(session.link);
     ShutDown(session);
     return Outcome(op);
 }
@@ -157,7 +157,7 @@ int RunPrint(const PrintOptions& o) {
     Session session;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session, o.profile, o.strictWidth);
+    UseWidthRules(session.logos, o.profile, o.strictWidth);
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
         return status;
     if (LogosAskedForListed(session, o)) {
@@ -165,7 +165,7 @@ int RunPrint(const PrintOptions& o) {
         PrintLogos(session, ChoiceOf(session, o), quietly);
     }
     if (op.SawWarning())
-        ExplainLinkFailure(session);
+        ExplainLinkFailure(session.link);
     ShutDown(session);
     return Outcome(op);
 }
@@ -174,9 +174,9 @@ int RunCalibrationPrint(const PrintOptions& o) {
     Session session;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session, o.profile, o.strictWidth);
-    UseConversionOptions(session, o.conversion);
-    session.NoCut = o.noCut;
+    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UseConversionOptions(session.logos, o.conversion);
+    session.logos.NoCut = o.noCut;
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
         return status;
     const bool printed = PrintCalibration(session);
@@ -189,13 +189,13 @@ int RunDensity(const std::string& model, const std::string& tone) {
     Session session;
     if (!StartUp(session))
         return kRefused;
-    session.PrinterModel = ModelOrDefault(model);
+    session.logos.PrinterModel = ModelOrDefault(model);
     UseModelPaper(session);
     const auto kept = ToneFromText(tone);
     const bool ok = !kept || KeepModelTone(session, *kept);
     if (ok)
-        std::printf("%s\n", FormatText(msg::kCliDensity, session.PrinterModel.c_str(),
-                                       ToneText(session.Tone).c_str())
+        std::printf("%s\n", FormatText(msg::kCliDensity, session.logos.PrinterModel.c_str(),
+                                       ToneText(session.logos.Tone).c_str())
                                 .c_str());
     ShutDown(session);
     return ok ? kDone : kRefused;

@@ -32,9 +32,9 @@ int RunNvDelete(const NvDeleteOptions& o) {
     for (int number : o.numbers)
         keys.push_back(NvKeyOf(number));
     if (DeleteNvLogos(session, o.all, keys))
-        std::printf("%s\n", FormatText(msg::kCliNvDeleted, session.PortName.c_str()).c_str());
+        std::printf("%s\n", FormatText(msg::kCliNvDeleted, session.link.PortName.c_str()).c_str());
     if (op.SawWarning())
-        ExplainLinkFailure(session);
+        ExplainLinkFailure(session.link);
     ShutDown(session);
     return Outcome(op);
 }
@@ -54,14 +54,14 @@ const char* QuestionFailure(QueryResult result) {
 }
 
 // The exit status of a question, with the reason on stderr when it failed.
-int AnswerStatus(const Session& session, QueryResult result) {
+int AnswerStatus(const LinkState& link, QueryResult result) {
     if (result == QueryResult::Answered)
         return kDone;
     std::fprintf(stderr, "stampa-cli: %s\n", QuestionFailure(result));
     if (result == QueryResult::CannotRead)
         return kRefused;
     if (result != QueryResult::Garbled)
-        ExplainLinkFailure(session);
+        ExplainLinkFailure(link);
     return kCommunicationFailure;
 }
 
@@ -77,19 +77,19 @@ int AskPrinter(const QueryOptions& o, const Question& ask) {
         return kRefused;
     if (const int status = ConnectOrShutDown(session, o.model, o.link); status != kDone) {
         if (o.json)
-            PrintFailureJson(o.linkName, op, session);
+            PrintFailureJson(o.linkName, op, session.link);
         return status;
     }
     Json answers = Json::object();
     const QueryResult result =
         CanAskPrinter(session) ? ask(session, answers) : QueryResult::CannotRead;
-    const int status = AnswerStatus(session, result);
+    const int status = AnswerStatus(session.link, result);
     if (o.json && result == QueryResult::Answered) {
         Json object = {{"link", o.linkName}, {"ok", true}};
         object.update(answers);
         PrintJson(object);
     } else if (o.json) {
-        PrintFailureJson(o.linkName, op, session, QuestionFailure(result));
+        PrintFailureJson(o.linkName, op, session.link, QuestionFailure(result));
     }
     ShutDown(session);
     return status;
@@ -99,7 +99,7 @@ int AskPrinter(const QueryOptions& o, const Question& ask) {
 // profile they name, and a hint where the model's own profile is another.
 void TellWhoThePrinterIs(Session& session, bool json, Json& answers) {
     IdentifyPrinter(session);
-    const PrinterIdentity& who = *session.Identity;
+    const PrinterIdentity& who = *session.known.Identity;
     const ProfileDatabase profiles = ProgramProfiles();
     const PrinterProfile* matched = MatchProfile(profiles, who);
     const auto field = [](const std::string& text) { return text.empty() ? Json() : Json(text); };
@@ -124,7 +124,7 @@ void TellWhoThePrinterIs(Session& session, bool json, Json& answers) {
 int RunStatus(const QueryOptions& o) {
     return AskPrinter(o, [&o](Session& session, Json& answers) {
         PrinterStatus s;
-        const QueryResult result = QueryStatus(session.PortHandle, s);
+        const QueryResult result = QueryStatus(session.link.PortHandle, s);
         if (result != QueryResult::Answered)
             return result;
         const char* paper = s.paperEnd ? "end" : (s.paperNearEnd ? "near-end" : "ok");
@@ -142,11 +142,11 @@ int RunNvCapacity(const QueryOptions& o) {
         const QueryResult result = RefreshNvCapacity(session);
         if (result != QueryResult::Answered)
             return result;
-        answers = {{"total", session.NvCapacityTotal.load()},
-                   {"free", session.NvCapacityFree.load()}};
+        answers = {{"total", session.known.NvCapacityTotal.load()},
+                   {"free", session.known.NvCapacityFree.load()}};
         if (!o.json)
-            std::printf("total %lld\nfree %lld\n", session.NvCapacityTotal.load(),
-                        session.NvCapacityFree.load());
+            std::printf("total %lld\nfree %lld\n", session.known.NvCapacityTotal.load(),
+                        session.known.NvCapacityFree.load());
         return result;
     });
 }

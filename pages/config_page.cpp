@@ -305,7 +305,7 @@ void CConfigPage::OnLinkButton(LinkKind kind) {
 
 void CConfigPage::FillDriverList() {
     drivers_->clear();
-    const auto printers = ChooseDriverLink(session_, configuration_.baseDriverName);
+    const auto printers = ChooseDriverLink(session_.channel, configuration_.baseDriverName);
     for (const std::string& name : printers)
         drivers_->addItem(QString::fromStdString(name));
     if (printers.empty())
@@ -455,7 +455,8 @@ void CConfigPage::OnDetectSerial() {
         baud_->setCurrentIndex(baud_->findText(QString::number(result.found->baud)));
         flow_->setCurrentIndex(flow_->findText(FlowModeText(result.found->flowMode)));
     }
-    if (const std::string found = SerialProbeOutcome(session_, result, port); !found.empty())
+    if (const std::string found = SerialProbeOutcome(session_.channel, result, port);
+        !found.empty())
         statusLine_->setText(QString::fromStdString(found));
 }
 

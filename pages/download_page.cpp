@@ -127,13 +127,13 @@ void CDownloadPage::AskForNvCapacity() {
 void CDownloadPage::RefreshDownloadList() {
     const MemoryListing listing = DownloadListing(session_, memory_);
     FillLogoTable(list_, listing);
-    model_->setText(QString::fromStdString(session_.PrinterModel));
-    port_->setText(QString::fromStdString(session_.PortName));
+    model_->setText(QString::fromStdString(session_.logos.PrinterModel));
+    port_->setText(QString::fromStdString(session_.link.PortName));
     size_->setText(QString::fromStdString(listing.sizeText));
     count_->setText(QString::fromStdString(listing.countText));
     estimate_->setText(QString::fromStdString(listing.estimateText));
     // NV graphics only where the model's profile does not say the printer lacks them.
-    const bool nvGraphics = session_.PrinterNvGraphics != false;
+    const bool nvGraphics = session_.logos.PrinterNvGraphics != false;
     QAbstractButton* nv = memories_->button(ButtonOf(kNvMemory));
     nv->setEnabled(nvGraphics);
     nv->setToolTip(nvGraphics ? QString() : UiText(msg::kNoNvGraphicsOnModel));
@@ -148,7 +148,7 @@ void CDownloadPage::RefreshDownloadList() {
 // line in the warning colour, the reason under the progress bar and on the
 // button, which stays disabled until the pick or the memory changes.
 void CDownloadPage::ShowLimitProblem() {
-    const DownloadLimitProblem problem = DownloadLimitsProblem(session_, memory_);
+    const DownloadLimitProblem problem = DownloadLimitsProblem(session_.logos, memory_);
     const QString reason = QString::fromStdString(problem.text);
     QLabel* over = problem.tooMany ? count_ : size_;
     for (QLabel* line : {count_, size_}) {

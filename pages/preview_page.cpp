@@ -173,12 +173,12 @@ CPreviewPage::CPreviewPage(Session& session, QWidget* parent) : QWidget(parent),
             views_->button(1)->setChecked(true);
             OnView(1);
         } else {
-            UpdatePreview(currentMethod_, session_.CurrentLogo);
+            UpdatePreview(currentMethod_, session_.logos.CurrentLogo);
         }
     });
     connect(align_, &QComboBox::currentIndexChanged, this, [this] { DrawBox(); });
     connect(asPrinted_, &QCheckBox::toggled, this,
-            [this] { ShowPicture(convertedView_ == 1, session_.CurrentLogo); });
+            [this] { ShowPicture(convertedView_ == 1, session_.logos.CurrentLogo); });
     connect(density_, &QComboBox::activated, this, &CPreviewPage::OnDensity);
     connect(calibrate_, &QPushButton::clicked, this, [this] { PrintCalibration(session_); });
     connect(setDefault_, &QPushButton::clicked, this, [this] {
@@ -220,7 +220,7 @@ void CPreviewPage::SetConversionControlsEnabled(bool enabled) {
 void CPreviewPage::FillDensities() {
     const QSignalBlocker quiet(density_);
     density_->clear();
-    const int tone = ConversionTone(session_);
+    const int tone = ConversionTone(session_.logos);
     bool listed = false;
     for (std::size_t i = 0; i < kCalibrationTones.size(); ++i) {
         const int t = kCalibrationTones[i];
@@ -239,11 +239,11 @@ void CPreviewPage::FillDensities() {
 // for the model, and the logo shown converted at it.
 void CPreviewPage::OnDensity(int index) {
     const int tone = density_->itemData(index).toInt();
-    if (tone != ConversionTone(session_))
+    if (tone != ConversionTone(session_.logos))
         KeepModelTone(session_, tone);
     FillDensities();
     if (convertedView_ == 1)
-        UpdatePreview(currentMethod_, session_.CurrentLogo);
+        UpdatePreview(currentMethod_, session_.logos.CurrentLogo);
 }
 
 void CPreviewPage::showEvent(QShowEvent* event) {
@@ -259,7 +259,7 @@ void CPreviewPage::OnShow() {
         // Refilling the list and highlighting its row: then drawn below, once.
         const QSignalBlocker quiet(list_);
         FillLogoList();
-        const int current = session_.CurrentLogo;
+        const int current = session_.logos.CurrentLogo;
         const int row = current >= 0 && current < list_->topLevelItemCount() ? current : 0;
         item = list_->topLevelItem(row);  // null in an empty list
         list_->setCurrentItem(item);
@@ -271,11 +271,11 @@ void CPreviewPage::OnShow() {
     // before is drawn again as it was (its conversion and the sliders kept);
     // another one as a click on its row shows it.
     if (item == nullptr) {
-        session_.CurrentLogo = -1;
+        session_.logos.CurrentLogo = -1;
         drawn_.clear();
         ShowPicture(false, -1);
     } else if (const int row = list_->indexOfTopLevelItem(item); DrawnKey(row) == drawn_) {
-        const bool converted = convertedView_ == 1 && PreviewList(session_).GetMode(row) > 0;
+        const bool converted = convertedView_ == 1 && PreviewList(session_.logos).GetMode(row) > 0;
         ShowPicture(converted, row);
     } else {
         OnListClick(item);
@@ -284,12 +284,12 @@ void CPreviewPage::OnShow() {
 
 // What identifies the logo a row shows: its place and its picture.
 std::string CPreviewPage::DrawnKey(int row) const {
-    return std::to_string(row) + "\n" + PreviewList(session_).GetPath(row);
+    return std::to_string(row) + "\n" + PreviewList(session_.logos).GetPath(row);
 }
 
 void CPreviewPage::FillLogoList() {
     list_->clear();
-    const auto entries = PreviewList(session_).Entries();
+    const auto entries = PreviewList(session_.logos).Entries();
     std::int64_t total = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto* item =
@@ -306,7 +306,7 @@ void CPreviewPage::FillLogoList() {
 
 // The sizes of the rows and their total, after a conversion changed one.
 void CPreviewPage::RefreshSizes() {
-    const auto entries = PreviewList(session_).Entries();
+    const auto entries = PreviewList(session_.logos).Entries();
     std::int64_t total = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (QTreeWidgetItem* item = list_->topLevelItem(static_cast<int>(i)))
@@ -334,19 +334,19 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
     {
         // Fitting to the paper is the clicked logo's own choice.
         const QSignalBlocker quiet(fitPaper_);
-        fitPaper_->setChecked(PreviewList(session_).GetFitted(r));
+        fitPaper_->setChecked(PreviewList(session_.logos).GetFitted(r));
     }
     QAbstractButton* picked = views_->button(0);
     QAbstractButton* converted = views_->button(1);
     // The logo's default: Dither M3 for a BMP, Auto for a PNG, JPEG or GIF,
     // or Stampa.ini's Method=.
-    const int method = DefaultMethod(session_, PreviewList(session_).GetEntry(r));
-    if (session_.LogosPicked) {
+    const int method = DefaultMethod(session_.logos, PreviewList(session_.logos).GetEntry(r));
+    if (session_.logos.LogosPicked) {
         if (IsMonochromeLogo(session_, r)) {
             // A monochrome logo is shown as it is; its conversion record is reset
             // (the clicked logo's, not the one shown before).
             currentMethod_ = -1;
-            session_.CurrentLogo = r;
+            session_.logos.CurrentLogo = r;
             UpdatePreview(-1, r);
             picked->setEnabled(true);
             converted->setEnabled(false);
@@ -368,26 +368,26 @@ void CPreviewPage::OnListClick(QTreeWidgetItem* item) {
     }
     currentMethod_ = method;
     UpdatePreview(method, r);
-    session_.CurrentLogo = r;
+    session_.logos.CurrentLogo = r;
 }
 
 void CPreviewPage::OnScale(int scale) {
     displayScale_ = scale;
-    UpdatePreview(currentMethod_, session_.CurrentLogo);
+    UpdatePreview(currentMethod_, session_.logos.CurrentLogo);
 }
 
 void CPreviewPage::OnMethod(int method) {
     currentMethod_ = method;
-    UpdatePreview(method, session_.CurrentLogo);
+    UpdatePreview(method, session_.logos.CurrentLogo);
 }
 
 void CPreviewPage::OnView(int view) {
     convertedView_ = view;
     if (view == 0) {
-        ShowPicture(false, session_.CurrentLogo);
+        ShowPicture(false, session_.logos.CurrentLogo);
         SetConversionControlsEnabled(false);
     } else {
-        UpdatePreview(currentMethod_, session_.CurrentLogo);
+        UpdatePreview(currentMethod_, session_.logos.CurrentLogo);
         SetConversionControlsEnabled(true);
     }
 }
@@ -395,11 +395,11 @@ void CPreviewPage::OnView(int view) {
 void CPreviewPage::OnSliderMoved() {
     contrastText_->setText(QString::number(contrast_->value() - 100));
     brightnessText_->setText(QString::number(brightness_->value() - 100));
-    UpdatePreview(currentMethod_, session_.CurrentLogo);
+    UpdatePreview(currentMethod_, session_.logos.CurrentLogo);
 }
 
 void CPreviewPage::OnTestPrint() {
-    const int index = session_.CurrentLogo;
+    const int index = session_.logos.CurrentLogo;
     // The size chosen under "位图缩放", as the preview shows it.
     static constexpr int kModeOfScale[] = {kNormalSize, kDoubleWidth, kDoubleWidthAndHeight,
                                            kDoubleHeight};
@@ -416,7 +416,7 @@ void CPreviewPage::UpdatePreview(int method, int index) {
         return;
     }
     ShowPicture(false, index);
-    ShowAsPicked(session_, index);
+    ShowAsPicked(session_.logos, index);
 }
 
 void CPreviewPage::ConvertLogo(int method, int index) {
@@ -434,7 +434,7 @@ void CPreviewPage::ShowPicture(bool converted, int index) {
         DrawBox();
         return;
     }
-    const CLogoList& list = PreviewList(session_);
+    const CLogoList& list = PreviewList(session_.logos);
     const bool mono = !converted && IsMonochromeLogo(session_, index);
     const std::string path = converted ? list.GetConvertedPath(index) : list.GetPath(index);
     const auto size = ShowablePictureSize(path);
@@ -445,7 +445,7 @@ void CPreviewPage::ShowPicture(bool converted, int index) {
     }
     dotScale_ = 1;
     if (asPrinted_->isChecked() && (converted || mono)) {
-        if (const auto printed = AsPrinted(session_, path)) {
+        if (const auto printed = AsPrinted(session_.logos, path)) {
             image =
                 QImage(printed->picture.pixels.data(), printed->picture.width,
                        printed->picture.height, printed->picture.width * 3, QImage::Format_RGB888)
@@ -465,7 +465,7 @@ void CPreviewPage::ShowPicture(bool converted, int index) {
 
 void CPreviewPage::DrawBox() {
     picture_->setPixmap(
-        QPixmap::fromImage(LogoOnPaper(shown_, session_.PaperDots * dotScale_,
+        QPixmap::fromImage(LogoOnPaper(shown_, session_.logos.PaperDots * dotScale_,
                                        picture_->contentsRect().size(), ChosenAlign(align_))));
 }
 
@@ -488,8 +488,8 @@ void CPreviewPage::OpenFullView() {
     // closed by its button or Esc; one at a time.
     auto* view = new QDialog(window());
     view->setAttribute(Qt::WA_DeleteOnClose);
-    const CLogoList& list = PreviewList(session_);
-    const int index = session_.CurrentLogo;
+    const CLogoList& list = PreviewList(session_.logos);
+    const int index = session_.logos.CurrentLogo;
     const std::string name = index >= 0 ? list.GetName(index) : std::string();
     view->setWindowTitle(QString::fromStdString(
         FormatText(msg::kFullViewTitle, name.c_str(), shown_.width(), shown_.height())));

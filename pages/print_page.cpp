@@ -132,8 +132,8 @@ void CPrintPage::showEvent(QShowEvent* event) {
 void CPrintPage::OnShow() {
     AskForNvKeys(memory_);
     ShowMemory(memory_);
-    model_->setText(QString::fromStdString(session_.PrinterModel));
-    port_->setText(QString::fromStdString(session_.PortName));
+    model_->setText(QString::fromStdString(session_.logos.PrinterModel));
+    port_->setText(QString::fromStdString(session_.link.PortName));
     PushMembers();
 }
 

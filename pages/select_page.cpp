@@ -96,7 +96,7 @@ void CSelectPage::SetChangesAllowed(bool allowed) {
 }
 
 void CSelectPage::EnableButtons() {
-    open_->setEnabled(changesAllowed_ && CanPickMore(session_));
+    open_->setEnabled(changesAllowed_ && CanPickMore(session_.logos));
     delete_->setEnabled(changesAllowed_);
 }
 
@@ -111,7 +111,7 @@ void CSelectPage::OnOpen() {
 }
 
 void CSelectPage::OnDropFiles(const std::vector<std::string>& files) {
-    if (files.empty() || !changesAllowed_ || !CanPickMore(session_) ||
+    if (files.empty() || !changesAllowed_ || !CanPickMore(session_.logos) ||
         !PickChangesAllowed(session_)) {
         return;
     }
@@ -183,16 +183,16 @@ void CSelectPage::OnDelete() {
 }
 
 void CSelectPage::Rebuild() {
-    if (session_.SelectedCount < 1) {
+    if (session_.logos.SelectedCount < 1) {
         size_->setText(QString::asprintf(msg::kKiloBytesFormat, 0));
         count_->setText(QStringLiteral("0"));
         return;
     }
     list_->clear();
     std::int64_t total = 0;
-    const auto entries = session_.SelectedLogos.Entries();
+    const auto entries = session_.logos.SelectedLogos.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        list_->addTopLevelItem(Row(session_, static_cast<int>(i), entries[i]));
+        list_->addTopLevelItem(Row(session_.logos, static_cast<int>(i), entries[i]));
         total += entries[i].size;
     }
     size_->setText(QString::asprintf(msg::kKiloBytesFormat, KiloBytes(total)));

@@ -77,8 +77,8 @@ bool SaidFailed(Session& session, QueryResult result) {
     if (!ExchangeFailed(result))
         return false;
     if (result == QueryResult::Garbled) {
-        ShowWarning(session, msg::kPrinterAnswerGarbled);
-        ReportOutcome(session, msg::kOutcomeFailed);
+        ShowWarning(session.channel, msg::kPrinterAnswerGarbled);
+        ReportOutcome(session.channel, msg::kOutcomeFailed);
     } else {
         ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::WaitingForAnswer});
     }
@@ -92,17 +92,17 @@ bool KeysHeld(Session& session, const std::vector<std::string>& keys) {
     if (keys.empty())
         return true;
     std::vector<std::string> held;
-    const QueryResult result = QueryNvKeys(session.PortHandle, held);
+    const QueryResult result = QueryNvKeys(session.link.PortHandle, held);
     if (ExchangeFailed(result))
         return !SaidFailed(session, result);
     if (result != QueryResult::Answered) {
-        ShowPlain(session, msg::kAutoLogoCannotConfirm);
+        ShowPlain(session.channel, msg::kAutoLogoCannotConfirm);
         return true;
     }
-    session.SetPrinterNvKeys(held);
+    session.known.SetPrinterNvKeys(held);
     for (const std::string& key : keys) {
         if (std::find(held.begin(), held.end(), key) == held.end()) {
-            ShowInformation(session, FormatText(msg::kNvKeyNotInPrinter, key.c_str()));
+            ShowInformation(session.channel, FormatText(msg::kNvKeyNotInPrinter, key.c_str()));
             return false;
         }
     }
@@ -110,14 +110,14 @@ bool KeysHeld(Session& session, const std::vector<std::string>& keys) {
 }
 
 void Record(Session& session, const KnownAutoLogos& set, const std::string& portName) {
-    if (session.PrinterModel.empty())
+    if (session.logos.PrinterModel.empty())
         return;
     if (const RecordWrite saved =
-            UpdateAutoLogoRecord(session.StartDirectory, session.PrinterModel,
+            UpdateAutoLogoRecord(session.logos.StartDirectory, session.logos.PrinterModel,
                                  [&](AutoLogoRecord& record) { record.Merge(portName, set); });
         !saved.ok)
-        ShowInformation(session, FormatText(msg::kAutoLogoRecordNotSaved, saved.file.c_str(),
-                                            saved.reason.c_str()));
+        ShowInformation(session.channel, FormatText(msg::kAutoLogoRecordNotSaved,
+                                                    saved.file.c_str(), saved.reason.c_str()));
 }
 
 // After the writes: what the printer tells now must be what was sent.
@@ -136,13 +136,13 @@ bool Taken(const AutoLogoChange& change, const AutoLogoView& after) {
 
 AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
     AutoLogoView view;
-    if (!session.PrinterModel.empty())
-        view.known =
-            LoadAutoLogoRecord(session.StartDirectory, session.PrinterModel).Find(session.PortName);
+    if (!session.logos.PrinterModel.empty())
+        view.known = LoadAutoLogoRecord(session.logos.StartDirectory, session.logos.PrinterModel)
+                         .Find(session.link.PortName);
     AutoLogoAnswerForm form = AutoLogoAnswerForm::Bare;
     for (const AutoLogoPlace place : {AutoLogoPlace::Top, AutoLogoPlace::Bottom}) {
         AutoLogoSetting setting;
-        const QueryResult result = QueryAutoLogo(session.PortHandle, place, setting, form);
+        const QueryResult result = QueryAutoLogo(session.link.PortHandle, place, setting, form);
         if (result != QueryResult::Answered) {
             if (ExchangeFailed(result))
                 view.asked = result;
@@ -154,7 +154,7 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
     }
     std::vector<AutoLogoTrigger> triggers;
     const QueryResult triggersAsked = askTriggers && form == AutoLogoAnswerForm::Block
-                                          ? QueryAutoLogoTriggers(session.PortHandle, triggers)
+                                          ? QueryAutoLogoTriggers(session.link.PortHandle, triggers)
                                           : QueryResult::NoAnswer;
     if (ExchangeFailed(triggersAsked))
         view.asked = triggersAsked;
@@ -170,28 +170,31 @@ AutoLogoView LearnAutoLogos(Session& session, bool askTriggers) {
 }
 
 AutoLogoView LearnAutoLogosBeforeDeletes(Session& session) {
-    if (session.PrinterModel.empty() || !PortCanRead(session.PortHandle))
+    if (session.logos.PrinterModel.empty() || !PortCanRead(session.link.PortHandle))
         return LearnAutoLogos(session);
     const std::string holder = AskRecordHolder(session);
-    const std::string firmware = session.Identity ? session.Identity->firmware : std::string();
+    const std::string firmware =
+        session.known.Identity ? session.known.Identity->firmware : std::string();
     const long long now = std::chrono::duration_cast<std::chrono::seconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    const AutoLogoRecord record = LoadAutoLogoRecord(session.StartDirectory, session.PrinterModel);
+    const AutoLogoRecord record =
+        LoadAutoLogoRecord(session.logos.StartDirectory, session.logos.PrinterModel);
     if (const auto silent = record.Silent(holder); silent && silent->firmware == firmware &&
                                                    silent->since <= now &&
                                                    now - silent->since < kSilentRememberedSeconds) {
         AutoLogoView view;
-        view.known = record.Find(session.PortName);
+        view.known = record.Find(session.link.PortName);
         return view;
     }
     const AutoLogoView view = LearnAutoLogos(session);
     const bool told = view.topConfirmed;
     if (view.silent || (told && record.Silent(holder)))  // a record lost costs one wait
-        UpdateAutoLogoRecord(session.StartDirectory, session.PrinterModel, [&](AutoLogoRecord& r) {
-            r.SetSilent(holder, view.silent ? std::optional(SilentOnAutoLogos{now, firmware})
-                                            : std::nullopt);
-        });
+        UpdateAutoLogoRecord(
+            session.logos.StartDirectory, session.logos.PrinterModel, [&](AutoLogoRecord& r) {
+                r.SetSilent(holder, view.silent ? std::optional(SilentOnAutoLogos{now, firmware})
+                                                : std::nullopt);
+            });
     return view;
 }
 
@@ -201,12 +204,12 @@ bool AutoLogoAskingFailed(Session& session, const AutoLogoView& view) {
 
 AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
     AutoLogoResult result;
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kSetPortFirst);
+    if (!session.link.PortConfigured) {
+        ShowInformation(session.channel, msg::kSetPortFirst);
         return result;
     }
     if (!session.DownloadIdle) {
-        ShowPlain(session, msg::kDownloadRunning);
+        ShowPlain(session.channel, msg::kDownloadRunning);
         return result;
     }
     if (!KeysHeld(session, KeysOf(change)))
@@ -216,13 +219,13 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
         return result;
     const std::vector<Bytes> commands = CommandsFor(change, before);
     if (commands.empty()) {
-        ReportOutcome(session, Localize(msg::kAutoLogoUnchanged));
+        ReportOutcome(session.channel, Localize(msg::kAutoLogoUnchanged));
         result.ok = true;
         result.after = before;
         return result;
     }
-    const PortHandleValue handle = session.PortHandle;
-    if (!SendInSpoolerDocument(handle, session.PrintDocInfo,
+    const PortHandleValue handle = session.link.PortHandle;
+    if (!SendInSpoolerDocument(handle, session.link.PrintDocInfo,
                                [&] { return SendCommands(handle, commands); })) {
         ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::Sending});
         return result;
@@ -234,13 +237,14 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
     if (AutoLogoAskingFailed(session, result.after))
         return result;
     if (!Taken(change, result.after)) {
-        ShowWarning(session, FormatText(msg::kAutoLogoNotTaken,
-                                        AutoLogoText(result.after.known.top, true).c_str(),
-                                        AutoLogoText(result.after.known.bottom, true).c_str()));
-        ReportOutcome(session, msg::kOutcomeFailed);
+        ShowWarning(
+            session.channel,
+            FormatText(msg::kAutoLogoNotTaken, AutoLogoText(result.after.known.top, true).c_str(),
+                       AutoLogoText(result.after.known.bottom, true).c_str()));
+        ReportOutcome(session.channel, msg::kOutcomeFailed);
         return result;
     }
-    Record(session, {change.top, change.bottom, change.atPowerOn}, session.PortName);
+    Record(session, {change.top, change.bottom, change.atPowerOn}, session.link.PortName);
     // What the printer could not tell is what was sent.
     if (change.top && !result.after.topConfirmed)
         result.after.known.top = change.top;
@@ -249,8 +253,8 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
     if (change.atPowerOn && !result.after.powerOnConfirmed)
         result.after.known.atPowerOn = change.atPowerOn;
     result.ok = true;
-    ReportOutcome(session, FormatText(CountedText(msg::kAutoLogoSetFormat, result.nvWrites),
-                                      result.nvWrites));
+    ReportOutcome(session.channel, FormatText(CountedText(msg::kAutoLogoSetFormat, result.nvWrites),
+                                              result.nvWrites));
     return result;
 }
 
@@ -276,7 +280,7 @@ bool SendAutoLogoCancels(PortHandleValue handle, const std::vector<AutoLogoPlace
 }
 
 void RecordAutoLogoCancels(Session& session, const std::vector<AutoLogoPlace>& places) {
-    RecordAutoLogoCancels(session, session.PortName, places);
+    RecordAutoLogoCancels(session, session.link.PortName, places);
 }
 
 void RecordAutoLogoCancels(Session& session, const std::string& portName,

@@ -38,24 +38,25 @@ std::string OverCapacityText(const char* refusal, long long total, long long lim
 }  // namespace
 
 void ConvertIfTrueColor(Session& session, int position) {
-    if (!IsTrueColorBitmap(session.SelectedLogos.GetConvertedPath(position), session)) {
+    if (!IsTrueColorBitmap(session.logos.SelectedLogos.GetConvertedPath(position),
+                           session.channel)) {
         return;
     }
-    const LogoEntry logo = session.SelectedLogos.GetEntry(position);
+    const LogoEntry logo = session.logos.SelectedLogos.GetEntry(position);
     const PixmeltConversion conversion =
-        ConvertBitmap(logo.path, ConversionFor(session, logo, std::nullopt));
-    session.SelectedLogos.SetConvertedPath(position, conversion.outputPath);
+        ConvertBitmap(logo.path, ConversionFor(session.logos, logo, std::nullopt));
+    session.logos.SelectedLogos.SetConvertedPath(position, conversion.outputPath);
 }
 
-DownloadLimitProblem DownloadLimitsProblem(const Session& session, Memory memory) {
+DownloadLimitProblem DownloadLimitsProblem(const LogoStore& logos, Memory memory) {
     const MemoryDescriptor& d = Describe(memory);
-    const int n = session.SelectedCount;
+    const int n = logos.SelectedCount;
     if (n < 1)
         return {};
     // FLASH and RAM: size before count, strictly greater than the limit. NV
     // graphics: the count alone; their capacity is the printer's to tell.
     if (!d.addressedByKey) {
-        const std::int64_t total = CapacityUse(d, n, session.SelectedBytes);
+        const std::int64_t total = CapacityUse(d, n, logos.SelectedBytes);
         if (total > d.capacity)
             return {OverCapacityText(n == 1 ? msg::kLogoTooLarge : msg::kLogosTooLarge, total,
                                      d.capacity),
@@ -64,7 +65,7 @@ DownloadLimitProblem DownloadLimitsProblem(const Session& session, Memory memory
     if (n > d.mostLogos)
         return {Localize(d.texts.holdsNoMore), true};
     // A logo the command cannot describe is refused before anything is sent.
-    for (const LogoEntry& e : session.SelectedLogos.Entries()) {
+    for (const LogoEntry& e : logos.SelectedLogos.Entries()) {
         if (!d.fitsCommand(e.width, e.height))
             return {Localize(msg::kLogoTooLarge), false};
     }
@@ -72,36 +73,38 @@ DownloadLimitProblem DownloadLimitsProblem(const Session& session, Memory memory
 }
 
 bool DownloadLimitsHold(Session& session, Memory memory) {
-    if (session.SelectedCount < 1) {
-        ShowInformation(session, msg::kSelectLogosFirst);
+    if (session.logos.SelectedCount < 1) {
+        ShowInformation(session.channel, msg::kSelectLogosFirst);
         return false;
     }
-    const DownloadLimitProblem problem = DownloadLimitsProblem(session, memory);
+    const DownloadLimitProblem problem = DownloadLimitsProblem(session.logos, memory);
     if (!problem.text.empty())
-        ShowExclamation(session, problem.text);  // a refusal that stops the job
+        ShowExclamation(session.channel, problem.text);  // a refusal that stops the job
     return problem.text.empty();
 }
 
 std::optional<DownloadPlan> PlanOnPrinter(Session& session, Memory memory, NvStrategy strategy) {
     DownloadPlan plan;
     plan.memory = memory;
-    plan.logos = session.SelectedLogos.Count();
+    plan.logos = session.logos.SelectedLogos.Count();
     if (!Describe(memory).addressedByKey) {
-        plan.bytes = DownloadStreamBytes(memory, session.SelectedLogos.Entries());
+        plan.bytes = DownloadStreamBytes(memory, session.logos.SelectedLogos.Entries());
         return plan;
     }
     // NV graphics: the plan asks the printer what it holds.
-    NvPlan nv = PrepareNvDownload(session, session.PortHandle, strategy == NvStrategy::ReplaceAll);
+    NvPlan nv =
+        PrepareNvDownload(session, session.link.PortHandle, strategy == NvStrategy::ReplaceAll);
     if (nv.printerNotUnderstood) {  // nothing sent, nothing recorded
-        ShowWarning(session, msg::kPrinterAnswerGarbled);
-        ReportOutcome(session, msg::kOutcomeFailed);
+        ShowWarning(session.channel, msg::kPrinterAnswerGarbled);
+        ReportOutcome(session.channel, msg::kOutcomeFailed);
         return std::nullopt;
     }
     if (!nv.fits) {
         // What the definitions take against what the printer said it has room for.
-        const long long free = session.NvCapacityFree;
-        const long long room = nv.replaceAll || free < 0 ? session.NvCapacityTotal.load() : free;
-        ShowExclamation(session, OverCapacityText(msg::kLogosTooLarge, nv.bytesSent, room));
+        const long long free = session.known.NvCapacityFree;
+        const long long room =
+            nv.replaceAll || free < 0 ? session.known.NvCapacityTotal.load() : free;
+        ShowExclamation(session.channel, OverCapacityText(msg::kLogosTooLarge, nv.bytesSent, room));
         return std::nullopt;
     }
     plan.bytes = NvStreamBytes(nv);
@@ -128,13 +131,13 @@ namespace {
 // locks, what it is about to write, so no link's record outlives a half download.
 bool ForgetBeforeWriting(Session& session, const NvPlan& plan) {
     if (const RecordWrite forgotten =
-            ForgetWhatThePlanWrites(plan, session.StartDirectory, session.PrinterModel);
+            ForgetWhatThePlanWrites(plan, session.logos.StartDirectory, session.logos.PrinterModel);
         !forgotten.ok) {
-        ShowInformation(session, FormatText(msg::kNvListNotSaved, forgotten.file.c_str(),
-                                            forgotten.reason.c_str()));
+        ShowInformation(session.channel, FormatText(msg::kNvListNotSaved, forgotten.file.c_str(),
+                                                    forgotten.reason.c_str()));
         return false;
     }
-    ForgetNvNumbers(session, NvNumbersThePlanWrites(plan));  // the pages name them no more
+    ForgetNvNumbers(session.logos, NvNumbersThePlanWrites(plan));  // the pages name them no more
     return true;
 }
 
@@ -145,26 +148,26 @@ std::optional<DownloadRequest> RequestFromPlan(Session& session, DownloadPlan pl
         return std::nullopt;
     // Before the first byte: the printer's FLASH is unknown until the download
     // completes, so a killed or failed one leaves no list that lies for it.
-    if (Describe(plan.memory).storedFile != nullptr && !session.PrinterModel.empty()) {
+    if (Describe(plan.memory).storedFile != nullptr && !session.logos.PrinterModel.empty()) {
         if (const RecordWrite marked = MarkFlashUnknown(
-                session.StartDirectory, session.PrinterModel, AskRecordHolder(session));
+                session.logos.StartDirectory, session.logos.PrinterModel, AskRecordHolder(session));
             !marked.ok) {
-            ShowInformation(session, FormatText(msg::kFlashNotMarked, marked.file.c_str(),
-                                                marked.reason.c_str()));
+            ShowInformation(session.channel, FormatText(msg::kFlashNotMarked, marked.file.c_str(),
+                                                        marked.reason.c_str()));
             return std::nullopt;
         }
         // From here until the download completes, neither the stored list nor
         // an earlier download of this run says what the FLASH holds.
-        session.StoredFlashUnknown = true;
+        session.logos.StoredFlashUnknown = true;
         session.FlashDownloaded = false;
     }
     // What is sent is the 1-bit file (NV's plan converted before it read them).
-    for (int i = 0; i < session.SelectedLogos.Count(); ++i)
+    for (int i = 0; i < session.logos.SelectedLogos.Count(); ++i)
         ConvertIfTrueColor(session, i);
     DownloadRequest request;
     request.memory = plan.memory;
-    request.logos = session.SelectedLogos.Entries();
-    request.askNvFreeAfter = plan.nv && session.NvCapacityTotal >= 0;
+    request.logos = session.logos.SelectedLogos.Entries();
+    request.askNvFreeAfter = plan.nv && session.known.NvCapacityTotal >= 0;
     request.nv = std::move(plan.nv);
     request.pauses = session.Pauses();
     return request;

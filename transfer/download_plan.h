@@ -24,7 +24,7 @@ struct DownloadLimitProblem {
     std::string text;
     bool tooMany = false;
 };
-DownloadLimitProblem DownloadLimitsProblem(const Session& session, Memory memory);
+DownloadLimitProblem DownloadLimitsProblem(const LogoStore& logos, Memory memory);
 
 // Every limit a download of the picked logos into `memory` keeps that needs
 // no printer: at least one logo, the memory's capacity and number of logos

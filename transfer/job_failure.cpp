@@ -46,9 +46,9 @@ std::string JobFailureReason(const JobError& error) {
                : FormatText(msg::kJobFailedWhere, PlaceText(error.place).c_str(), why.c_str());
 }
 
-std::string JobFailureReason(const Session& session, JobPlace place) {
+std::string JobFailureReason(const LinkState& link, JobPlace place) {
     return JobFailureReason(
-        JobError{JobFault::Link, place, LastLinkError(session), PortOpen(session.PortHandle)});
+        JobError{JobFault::Link, place, LastLinkError(link), PortOpen(link.PortHandle)});
 }
 
 void ShowJobFailure(const OperatorChannel& channel, const char* message, const JobError& error) {
@@ -59,9 +59,9 @@ void ShowJobFailure(const OperatorChannel& channel, const char* message, const J
 }
 
 void ShowJobFailure(const Session& session, const char* message, JobPlace place) {
-    const JobError error{JobFault::Link, place, LastLinkError(session),
-                         PortOpen(session.PortHandle)};
-    ShowJobFailure(static_cast<const OperatorChannel&>(session), message, error);
+    const JobError error{JobFault::Link, place, LastLinkError(session.link),
+                         PortOpen(session.link.PortHandle)};
+    ShowJobFailure(session.channel, message, error);
 }
 
 }  // namespace stampa

@@ -50,7 +50,7 @@ JobError JobErrorAt(PortHandleValue handle, JobFault fault, JobPlace place);
 
 // The second line: the place, and the link's reason where it noted one.
 std::string JobFailureReason(const JobError& error);
-std::string JobFailureReason(const Session& session, JobPlace place);
+std::string JobFailureReason(const LinkState& link, JobPlace place);
 
 // Says `message` (a catalogue text) with the reason below it as a warning,
 // and reports the job failed with the reason.

@@ -43,7 +43,7 @@ std::string JoinedKeys(const std::vector<std::string>& keys) {
 
 void Forget(Session& session, bool all, const std::vector<std::string>& keys) {
     ForgetNvKeys(session, keys, all);
-    if (session.PrinterModel.empty())
+    if (session.logos.PrinterModel.empty())
         return;
     // Merged into the list as it is on disk now: another process's download
     // meanwhile keeps its names.
@@ -53,9 +53,9 @@ void Forget(Session& session, bool all, const std::vector<std::string>& keys) {
             numbers.push_back(number);
     }
     if (const RecordWrite saved =
-            ForgetNvListNumbers(session.StartDirectory, session.PrinterModel, numbers);
+            ForgetNvListNumbers(session.logos.StartDirectory, session.logos.PrinterModel, numbers);
         !saved.ok)
-        ShowInformation(session,
+        ShowInformation(session.channel,
                         FormatText(msg::kNvListNotSaved, saved.file.c_str(), saved.reason.c_str()));
 }
 
@@ -72,19 +72,19 @@ std::vector<std::string> NvKeysOfRows(const Session& session, const std::vector<
 }
 
 bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kSetPortFirst);
+    if (!session.link.PortConfigured) {
+        ShowInformation(session.channel, msg::kSetPortFirst);
         return false;
     }
     if (!session.DownloadIdle) {
-        ShowPlain(session, msg::kDownloadRunning);
+        ShowPlain(session.channel, msg::kDownloadRunning);
         return false;
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::erase_if(keys, [](const std::string& key) { return !ValidNvKey(key); });
     if (!all && keys.empty()) {
-        ShowInformation(session, msg::kSelectRowsToDelete);
+        ShowInformation(session.channel, msg::kSelectRowsToDelete);
         return false;
     }
     // An automatic logo set on a key that goes is cancelled first: the printer
@@ -96,22 +96,22 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
     const std::vector<AutoLogoPlace> cancels = AutoLogosOnKeys(autoLogos, keys, all);
     // The question names what goes, as the printer cannot give it back.
     const std::string named = JoinedKeys(keys);
-    if (!AskOkCancel(session,
+    if (!AskOkCancel(session.channel,
                      AutoLogoKeyWarnings(autoLogos, {}, keys, all) +
                          (all ? Localize(msg::kAskDeleteAllNv)
                               : FormatText(CountedText(msg::kAskDeleteNvFormat, std::ssize(keys)),
                                            named.c_str())))) {
         return false;
     }
-    const PortHandleValue handle = session.PortHandle;
-    return SendInSpoolerDocument(handle, session.PrintDocInfo, [&] {
+    const PortHandleValue handle = session.link.PortHandle;
+    return SendInSpoolerDocument(handle, session.link.PrintDocInfo, [&] {
         const bool ok = SendAutoLogoCancels(handle, cancels) && SendDeletes(handle, all, keys);
         if (ok) {
             RecordAutoLogoCancels(session, cancels);
             if (!cancels.empty())
-                ShowPlain(session, AutoLogoCancelNotice(autoLogos, cancels));
+                ShowPlain(session.channel, AutoLogoCancelNotice(autoLogos, cancels));
             Forget(session, all, keys);
-            ReportOutcome(session,
+            ReportOutcome(session.channel,
                           all ? Localize(msg::kDeletedAllNv)
                               : FormatText(CountedText(msg::kDeletedNvFormat, std::ssize(keys)),
                                            named.c_str()));

@@ -26,23 +26,23 @@ bool Contains(const std::vector<std::string>& keys, const std::string& key) {
 
 std::vector<NvPlannedLogo> PickedDefinitions(Session& session) {
     std::vector<NvPlannedLogo> logos;
-    for (int i = 0; i < session.SelectedLogos.Count(); ++i) {
+    for (int i = 0; i < session.logos.SelectedLogos.Count(); ++i) {
         ConvertIfTrueColor(session, i);
         NvPlannedLogo logo;
         logo.number = i + 1;
-        logo.bytes = NvDefinitionBytes(session.SelectedLogos.GetWidth(i),
-                                       session.SelectedLogos.GetHeight(i));
+        logo.bytes = NvDefinitionBytes(session.logos.SelectedLogos.GetWidth(i),
+                                       session.logos.SelectedLogos.GetHeight(i));
         if (const auto definition =
-                ReadNvDefinition(session.SelectedLogos.GetConvertedPath(i), i + 1))
+                ReadNvDefinition(session.logos.SelectedLogos.GetConvertedPath(i), i + 1))
             logo.digest = definition->Digest();
         logos.push_back(logo);
     }
     return logos;
 }
 
-std::vector<NvHeldLogo> HeldLogos(const LogoStore& session) {
+std::vector<NvHeldLogo> HeldLogos(const LogoStore& logos) {
     std::vector<NvHeldLogo> held;
-    const std::vector<LogoEntry> entries = session.NvLogos.Entries();
+    const std::vector<LogoEntry> entries = logos.NvLogos.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
         held.push_back({NvNumberOf(entries[i], static_cast<int>(i)),
                         NvDefinitionBytes(entries[i].width, entries[i].height)});
@@ -54,7 +54,7 @@ std::vector<NvHeldLogo> HeldLogos(const LogoStore& session) {
 // not asked for its capacity either: the plan could not use it, and a silent
 // printer would hold the operator for each question's wait. Garbled when an
 // answer came that cannot be understood.
-QueryResult AskThePrinter(Session& session, PortHandleValue handle, NvPlanInput& in) {
+QueryResult AskThePrinter(KnownPrinter& known, PortHandleValue handle, NvPlanInput& in) {
     std::vector<std::string> keys;
     if (const QueryResult asked = QueryNvKeys(handle, keys); asked != QueryResult::Answered)
         return asked;
@@ -65,17 +65,17 @@ QueryResult AskThePrinter(Session& session, PortHandleValue handle, NvPlanInput&
     if (asked == QueryResult::Answered)
         asked = QueryNvCapacity(handle, true, free);
     if (asked == QueryResult::Answered) {
-        session.NvCapacityTotal = total;
-        session.NvCapacityFree = free;
+        known.NvCapacityTotal = total;
+        known.NvCapacityFree = free;
         in.freeBytes = free;
     }
     return asked;
 }
 
 // A record's write, said to the operator when it failed: the file and the reason.
-bool Said(Session& session, const RecordWrite& write) {
+bool Said(OperatorChannel& channel, const RecordWrite& write) {
     if (!write.ok)
-        ShowInformation(session,
+        ShowInformation(channel,
                         FormatText(msg::kNvListNotSaved, write.file.c_str(), write.reason.c_str()));
     return write.ok;
 }
@@ -97,15 +97,15 @@ NvPlan PrepareNvDownload(Session& session, PortHandleValue handle, bool replaceA
     NvPlanInput in;
     in.replaceAll = replaceAll;
     in.link = AskRecordHolder(session);  // the printer where it tells who it is
-    in.sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
+    in.sent = LoadNvSent(session.logos.StartDirectory, session.logos.PrinterModel);
     in.logos = PickedDefinitions(session);
-    in.previous = HeldLogos(session);
+    in.previous = HeldLogos(session.logos);
     // Asked for "delete all" too: a printer whose answers cannot be understood
     // is sent nothing, and one that tells its keys is checked after the writes.
     const bool garbled =
-        PortCanRead(handle) && AskThePrinter(session, handle, in) == QueryResult::Garbled;
-    if (session.NvCapacityTotal >= 0) {
-        in.totalBytes = session.NvCapacityTotal.load();
+        PortCanRead(handle) && AskThePrinter(session.known, handle, in) == QueryResult::Garbled;
+    if (session.known.NvCapacityTotal >= 0) {
+        in.totalBytes = session.known.NvCapacityTotal.load();
     }
     NvPlan plan = PlanNvDownload(in);
     plan.printerNotUnderstood = garbled;
@@ -216,23 +216,23 @@ QueryResult MissingNvKeys(PortHandleValue handle, const NvPlan& plan,
 
 bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
                           const std::vector<std::string>& missing) {
-    RecordNvDownload(session, session.SelectedLogos);
+    RecordNvDownload(session.logos, session.logos.SelectedLogos);
     std::vector<int> gone;
     for (const NvPlannedLogo& logo : plan.logos) {
         if (Contains(missing, NvKeyOf(logo.number)))
             gone.push_back(logo.number);
     }
-    ForgetNvNumbers(session, gone);
-    if (session.PrinterModel.empty()) {
+    ForgetNvNumbers(session.logos, gone);
+    if (session.logos.PrinterModel.empty()) {
         return true;
     }
-    const bool listSaved = Said(session, SaveNvList(session));
+    const bool listSaved = Said(session.channel, SaveNvList(session.logos));
     // Merged into the record as it is on disk now: what other processes
     // recorded for their links meanwhile stays. A record not written keeps the
     // keys forgotten before the download: safe.
-    const std::vector<LogoEntry> picked = session.SelectedLogos.Entries();
-    const RecordWrite sent =
-        UpdateNvSent(session.StartDirectory, session.PrinterModel, [&](NvSentRecord& record) {
+    const std::vector<LogoEntry> picked = session.logos.SelectedLogos.Entries();
+    const RecordWrite sent = UpdateNvSent(
+        session.logos.StartDirectory, session.logos.PrinterModel, [&](NvSentRecord& record) {
             for (std::size_t i = 0; i < plan.logos.size(); ++i) {
                 const NvPlannedLogo& logo = plan.logos[i];
                 const std::string key = NvKeyOf(logo.number);
@@ -242,32 +242,33 @@ bool RecordNvDownloadPlan(Session& session, const NvPlan& plan,
                     record.Replace(key, {plan.link}, logo.digest, SentLogo(picked[i]));
             }
         });
-    return Said(session, sent) && listSaved;
+    return Said(session.channel, sent) && listSaved;
 }
 
 bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okHolders, bool all,
                            bool replaceAll) {
-    ReloadNvLogos(session);
-    const int count = session.SelectedLogos.Count();
+    ReloadNvLogos(session.logos);
+    const int count = session.logos.SelectedLogos.Count();
     std::vector<std::string> beyond;  // keys of the previous list past the new one
-    for (const NvHeldLogo& held : HeldLogos(session)) {
+    for (const NvHeldLogo& held : HeldLogos(session.logos)) {
         if (held.number > count)
             beyond.push_back(NvKeyOf(held.number));
     }
     std::vector<std::optional<std::uint64_t>> digests;
     for (int i = 0; i < count; ++i) {
-        const auto definition = ReadNvDefinition(session.SelectedLogos.GetConvertedPath(i), i + 1);
+        const auto definition =
+            ReadNvDefinition(session.logos.SelectedLogos.GetConvertedPath(i), i + 1);
         digests.push_back(definition ? std::optional(definition->Digest()) : std::nullopt);
     }
-    const RecordWrite sent =
-        UpdateNvSent(session.StartDirectory, session.PrinterModel, [&](NvSentRecord& record) {
+    const RecordWrite sent = UpdateNvSent(
+        session.logos.StartDirectory, session.logos.PrinterModel, [&](NvSentRecord& record) {
             for (const std::string& holder : okHolders) {
                 if (replaceAll)
                     record.ForgetAllOf(holder);
                 for (const std::string& key : beyond)
                     record.Forget(key, holder);
             }
-            const std::vector<LogoEntry> picked = session.SelectedLogos.Entries();
+            const std::vector<LogoEntry> picked = session.logos.SelectedLogos.Entries();
             for (int i = 0; i < count; ++i) {
                 if (digests[i]) {  // all hold it now
                     record.Replace(NvKeyOf(i + 1), okHolders, *digests[i],
@@ -280,10 +281,10 @@ bool RecordNvFleetDownload(Session& session, const std::vector<std::string>& okH
         });
     bool listSaved = true;
     if (all) {
-        RecordNvDownload(session, session.SelectedLogos);
-        listSaved = Said(session, SaveNvList(session));
+        RecordNvDownload(session.logos, session.logos.SelectedLogos);
+        listSaved = Said(session.channel, SaveNvList(session.logos));
     }
-    return Said(session, sent) && listSaved;
+    return Said(session.channel, sent) && listSaved;
 }
 
 std::string NvPlanSummary(const NvPlan& plan) {

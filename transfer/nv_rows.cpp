@@ -9,9 +9,9 @@
 namespace stampa {
 namespace {
 
-std::vector<NvRow> ListRows(const LogoStore& session) {
+std::vector<NvRow> ListRows(const LogoStore& logos) {
     std::vector<NvRow> rows;
-    const std::vector<LogoEntry> entries = session.NvLogos.Entries();
+    const std::vector<LogoEntry> entries = logos.NvLogos.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
         rows.push_back({NvKeyOf(NvNumberOf(entries[i], static_cast<int>(i))), entries[i]});
     return rows;
@@ -20,15 +20,15 @@ std::vector<NvRow> ListRows(const LogoStore& session) {
 }  // namespace
 
 std::vector<NvRow> NvRows(const Session& session) {
-    std::vector<NvRow> listed = ListRows(session);
-    const auto printerKeys = session.PrinterNvKeys();
+    std::vector<NvRow> listed = ListRows(session.logos);
+    const auto printerKeys = session.known.PrinterNvKeys();
     if (!printerKeys) {
         return listed;
     }
     // What was sent to this printer names its keys; the model's NV list (what
     // the last download to any printer of the model left) only where the
     // record names none of them (written by an earlier version).
-    const std::map<std::string, NvSentLogo> sent = session.PrinterNvLogos();
+    const std::map<std::string, NvSentLogo> sent = session.known.PrinterNvLogos();
     const bool recordNames =
         std::any_of(sent.begin(), sent.end(), [](const auto& s) { return !s.second.name.empty(); });
     std::vector<NvRow> rows;
@@ -60,14 +60,14 @@ void ForgetNvKeys(Session& session, const std::vector<std::string>& keys, bool a
         return all || std::find(keys.begin(), keys.end(), key) != keys.end();
     };
     std::vector<int> numbers;
-    const std::vector<LogoEntry> entries = session.NvLogos.Entries();
+    const std::vector<LogoEntry> entries = session.logos.NvLogos.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int number = NvNumberOf(entries[i], static_cast<int>(i));
         if (gone(NvKeyOf(number)))
             numbers.push_back(number);
     }
-    ForgetNvNumbers(session, numbers);
-    session.ForgetPrinterNvKeys(gone);
+    ForgetNvNumbers(session.logos, numbers);
+    session.known.ForgetPrinterNvKeys(gone);
 }
 
 }  // namespace stampa

@@ -40,16 +40,18 @@ WidthAnswer AskAboutWidths(Session& session, const std::vector<WideLogo>& wide, 
         return WidthAnswer::Go;
     std::string lines;
     for (const WideLogo& w : asked)
-        lines += FormatText(msg::kWiderLogoLine, w.name.c_str(), w.width, session.PaperDots);
-    if (session.StrictWidth) {
-        ShowInformation(session, FormatText(msg::kRefuseWiderThanPaper, lines.c_str()));
+        lines += FormatText(msg::kWiderLogoLine, w.name.c_str(), w.width, session.logos.PaperDots);
+    if (session.logos.StrictWidth) {
+        ShowInformation(session.channel, FormatText(msg::kRefuseWiderThanPaper, lines.c_str()));
         return WidthAnswer::Stop;
     }
     const std::string warning = FormatText(msg::kWiderThanPaperLines, lines.c_str());
     const Answer answer =
-        canFit ? AskAfterWarningOrFit(session, warning, msg::kAskContinue, msg::kFitPaperWidth)
-               : (AskOkCancelAfterWarning(session, warning, msg::kAskContinue) ? Answer::Ok
-                                                                               : Answer::Cancel);
+        canFit
+            ? AskAfterWarningOrFit(session.channel, warning, msg::kAskContinue, msg::kFitPaperWidth)
+            : (AskOkCancelAfterWarning(session.channel, warning, msg::kAskContinue)
+                   ? Answer::Ok
+                   : Answer::Cancel);
     if (answer == Answer::Fit)
         return WidthAnswer::Fit;
     if (answer != Answer::Ok)
@@ -77,40 +79,42 @@ PixmeltConversion FitAndConvert(const std::string& path, int dots, const Convers
     }
 }
 
-void NoteConversion(Session& session, CLogoList& list, int index, int method,
+void NoteConversion(LogoStore& logos, CLogoList& list, int index, int method,
                     const PixmeltConversion& conversion, bool fitted) {
     list.SetMode(index, method);
     list.SetConvertedPath(index, conversion.outputPath);
     list.SetFitted(index, fitted);
-    if (&list == &session.SelectedLogos && !conversion.outputPath.empty()) {
+    if (&list == &logos.SelectedLogos && !conversion.outputPath.empty()) {
         // The logo's size is what the download will send: a fitted logo is
         // checked against the paper and the capacity at its new width.
         const std::uint32_t before = list.GetSize(index);
         ReadBitmapGeometry(list, index, true);
-        session.SelectedBytes = session.SelectedBytes +
-                                static_cast<std::int32_t>(list.GetSize(index)) -
-                                static_cast<std::int32_t>(before);
+        logos.SelectedBytes = logos.SelectedBytes + static_cast<std::int32_t>(list.GetSize(index)) -
+                              static_cast<std::int32_t>(before);
     }
 }
 
 bool FitWidePickedLogos(Session& session) {
-    CLogoList& picked = session.SelectedLogos;
+    CLogoList& picked = session.logos.SelectedLogos;
     for (int i = 0; i < picked.Count(); ++i) {
-        if (session.PaperDots <= 0 || static_cast<int>(picked.GetWidth(i)) <= session.PaperDots)
+        if (session.logos.PaperDots <= 0 ||
+            static_cast<int>(picked.GetWidth(i)) <= session.logos.PaperDots)
             continue;
         const LogoEntry logo = picked.GetEntry(i);
         const Conversion chosen =
-            IsMonoBitmap(logo.path, session)
+            IsMonoBitmap(logo.path, session.channel)
                 ? Conversion{kPixmeltThreshold}
-                : ConversionFor(session, logo,
+                : ConversionFor(session.logos, logo,
                                 logo.mode > 0 ? std::optional<int>(logo.mode) : std::nullopt);
         const int method = chosen.method;
-        const PixmeltConversion conversion = FitAndConvert(logo.path, session.PaperDots, chosen);
+        const PixmeltConversion conversion =
+            FitAndConvert(logo.path, session.logos.PaperDots, chosen);
         if (conversion.outputPath.empty()) {
-            ShowInformation(session, FormatText(msg::kCannotFitLogo, picked.GetName(i).c_str()));
+            ShowInformation(session.channel,
+                            FormatText(msg::kCannotFitLogo, picked.GetName(i).c_str()));
             return false;
         }
-        NoteConversion(session, picked, i, method, conversion, true);
+        NoteConversion(session.logos, picked, i, method, conversion, true);
     }
     return true;
 }

@@ -41,7 +41,7 @@ PixmeltConversion FitAndConvert(const std::string& path, int dots, const Convers
 
 // Notes a conversion of picked logo `index` in its record: the method, the
 // file, whether it was fitted, and its size and the pick's bytes as sent.
-void NoteConversion(Session& session, CLogoList& list, int index, int method,
+void NoteConversion(LogoStore& logos, CLogoList& list, int index, int method,
                     const PixmeltConversion& conversion, bool fitted);
 
 // "适合纸宽" chosen in the width question: every picked logo wider than the

@@ -33,7 +33,7 @@ std::vector<StoredLogo> StoredLogosOf(const Session& session, Memory memory) {
         return logos;
     }
     const bool fromFile = d.storedFile != nullptr && !(session.*d.downloaded);
-    const CLogoList& list = fromFile ? session.*d.storedFile : session.*d.held;
+    const CLogoList& list = fromFile ? session.logos.*d.storedFile : session.logos.*d.held;
     for (const LogoEntry& e : list.Entries()) {
         const int p = static_cast<int>(logos.size());
         logos.push_back({d.firstNumber + p, {}, e});

@@ -6,12 +6,12 @@
 namespace stampa {
 
 std::string KnownRecordHolder(const Session& session) {
-    return RecordHolderOf(session.Identity, session.PortName);
+    return RecordHolderOf(session.known.Identity, session.link.PortName);
 }
 
 std::string AskRecordHolder(Session& session) {
-    if (!session.Identity && PortCanRead(session.PortHandle))
-        session.Identity = AskIdentity(session.PortHandle);
+    if (!session.known.Identity && PortCanRead(session.link.PortHandle))
+        session.known.Identity = AskIdentity(session.link.PortHandle);
     return KnownRecordHolder(session);
 }
 

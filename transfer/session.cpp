@@ -6,32 +6,6 @@ Session::~Session() {
     worker_.Wait(std::chrono::hours(1));
 }
 
-std::optional<std::vector<std::string>> Session::PrinterNvKeys() const {
-    std::lock_guard lock(mutex_);
-    return printerKeys_;
-}
-
-void Session::SetPrinterNvKeys(std::optional<std::vector<std::string>> keys) {
-    std::lock_guard lock(mutex_);
-    printerKeys_ = std::move(keys);
-}
-
-std::map<std::string, NvSentLogo> Session::PrinterNvLogos() const {
-    std::lock_guard lock(mutex_);
-    return printerLogos_;
-}
-
-void Session::SetPrinterNvLogos(std::map<std::string, NvSentLogo> logos) {
-    std::lock_guard lock(mutex_);
-    printerLogos_ = std::move(logos);
-}
-
-void Session::ForgetPrinterNvKeys(const std::function<bool(const std::string&)>& gone) {
-    std::lock_guard lock(mutex_);
-    if (printerKeys_)
-        std::erase_if(*printerKeys_, gone);
-}
-
 double Session::MeasuredThroughput(LinkKind linkKind) const {
     std::lock_guard lock(mutex_);
     const auto it = throughput_.find(linkKind);

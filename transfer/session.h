@@ -4,11 +4,12 @@
 // workflows and jobs explicitly, so two printers, two tests or two threads
 // never share a variable by accident.
 //
-// It holds the logo lists and the pick (LogoStore, logos/logo_store.h), the
-// open link and the link chosen (LinkState, link/link_state.h), where its
-// messages go (OperatorChannel, common/operator.h), the download's
-// marks and worker, what the printer told of its NV graphics, the links'
-// measured speeds and the job's settings.
+// It is made of parts, each handed alone to what needs no more: the logo
+// lists and the pick (`logos`, logos/logo_store.h), the open link and the
+// link chosen (`link`, link/link_state.h), where its messages go (`channel`,
+// common/operator.h), what the printer told of itself and its NV graphics
+// (`known`, transfer/known_printer.h); beside them the download's marks and
+// worker, the links' measured speeds and the job's settings.
 #pragma once
 
 #include <atomic>
@@ -28,7 +29,7 @@
 #include "logos/nv_sent.h"
 #include "transfer/download_run.h"
 #include "transfer/download_worker.h"
-#include "transfer/printer_identity.h"
+#include "transfer/known_printer.h"
 
 namespace stampa {
 
@@ -40,12 +41,17 @@ struct NvWriteCounts {
     int nvWrites = 0;
 };
 
-class Session : public LogoStore, public LinkState, public OperatorChannel {
+class Session {
   public:
     Session() = default;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session();  // waits for a download still sending
+
+    LogoStore logos;
+    LinkState link;
+    OperatorChannel channel;
+    KnownPrinter known;  // what the printer on the open link told of itself
 
     // The marks the download job leaves for the pages and the print job,
     // written by the download worker and read by the user-interface thread.
@@ -61,22 +67,6 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // thread's (one printer's session in stampa-cli).
     std::set<std::string> WidthsLetGo;
 
-    // The printer's NV graphics capacity and what is free of it, in bytes, as
-    // it answered on this connection; -1 while not known.
-    std::atomic<long long> NvCapacityTotal{-1};
-    std::atomic<long long> NvCapacityFree{-1};
-
-    // The keys of the NV graphics the printer reported when last asked on
-    // this connection; nullopt: not known (no answer, a new connection).
-    std::optional<std::vector<std::string>> PrinterNvKeys() const;
-    void SetPrinterNvKeys(std::optional<std::vector<std::string>> keys);
-    // What the record of what was sent (logos/nv_sent.h) says this printer
-    // holds, by key, read when its keys were: the names its keys are shown by.
-    std::map<std::string, NvSentLogo> PrinterNvLogos() const;
-    void SetPrinterNvLogos(std::map<std::string, NvSentLogo> logos);
-    // Drops the reported keys for which `gone` holds (after deletes).
-    void ForgetPrinterNvKeys(const std::function<bool(const std::string&)>& gone);
-
     // Bytes a second the last download over each kind of link achieved (0
     // before one), for the download page's time estimate.
     double MeasuredThroughput(LinkKind linkKind) const;
@@ -85,14 +75,11 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
     // Settings of the download job.
     DownloadPauses Pauses() const;
     void SetPauses(const DownloadPauses& pauses);
+
     // The settings the connect workflow last opened a link with, so a lost
     // link can be opened again as it was. Written and read on the
     // user-interface thread.
     std::optional<LinkSettings> ConnectedLink;
-    // Who the printer on the open link said it is (GS I), where it was asked;
-    // nullopt: not asked on this connection. Written and read on the
-    // user-interface thread.
-    std::optional<PrinterIdentity> Identity;
 
     DownloadWorker& Worker() { return worker_; }
 
@@ -103,8 +90,6 @@ class Session : public LogoStore, public LinkState, public OperatorChannel {
   private:
     mutable std::mutex mutex_;
     std::optional<NvWriteCounts> lastNvWrites_;
-    std::optional<std::vector<std::string>> printerKeys_;
-    std::map<std::string, NvSentLogo> printerLogos_;
     std::map<LinkKind, double> throughput_;
     DownloadPauses pauses_;
     DownloadWorker worker_;  // last, so it is joined before the rest goes

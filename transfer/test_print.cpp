@@ -40,7 +40,7 @@ bool WidthsAccepted(Session& session, const std::vector<TestPrintLogo>& logos,
         entries.push_back(e);
     }
     const int factor = mode == kDoubleWidth || mode == kDoubleWidthAndHeight ? 2 : 1;
-    return AcceptWidths(session, WiderThanPaper(session, entries, factor));
+    return AcceptWidths(session, WiderThanPaper(session.logos, entries, factor));
 }
 
 bool SendCaption(PortHandleValue handle, const std::string& caption) {
@@ -101,27 +101,28 @@ std::optional<std::vector<Bytes>> RasterBands(const RowImage& image, int mode) {
 
 bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mode, bool label,
                LogoAlign align) {
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kSetPortFirst);
+    if (!session.link.PortConfigured) {
+        ShowInformation(session.channel, msg::kSetPortFirst);
         return false;
     }
     if (!session.DownloadIdle) {
-        ShowPlain(session, msg::kDownloadRunning);
+        ShowPlain(session.channel, msg::kDownloadRunning);
         return false;
     }
     const auto images = ReadAll(logos);
     if (!images || logos.empty()) {
-        ShowInformation(session, msg::kOpenBitmapFailed);
+        ShowInformation(session.channel, msg::kOpenBitmapFailed);
         return false;
     }
     if (!WidthsAccepted(session, logos, *images, mode))
         return false;
-    const PortHandleValue handle = session.PortHandle;
-    return SendInSpoolerDocument(handle, session.PrintDocInfo, [&] {
+    const PortHandleValue handle = session.link.PortHandle;
+    return SendInSpoolerDocument(handle, session.link.PrintDocInfo, [&] {
         const bool sent = SendAll(handle, logos, *images, mode, label,
-                                  session.PrinterCuts && !session.NoCut, align);
+                                  session.logos.PrinterCuts && !session.logos.NoCut, align);
         if (sent) {
-            ReportOutcome(session, FormatText(msg::kTestPrintedFormat, Names(logos).c_str()));
+            ReportOutcome(session.channel,
+                          FormatText(msg::kTestPrintedFormat, Names(logos).c_str()));
         } else {
             ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::Sending});
         }

@@ -41,14 +41,14 @@ double PhotoLevel(double u, double v) {
     return 120.0 + 110.0 * v;
 }
 
-std::string CacheFolderOf(const Session& session) {
-    return session.PictureCache.empty() ? PictureCacheFolder(session.StartDirectory)
-                                        : session.PictureCache;
+std::string CacheFolderOf(const LogoStore& logos) {
+    return logos.PictureCache.empty() ? PictureCacheFolder(logos.StartDirectory)
+                                      : logos.PictureCache;
 }
 
 // The strip converted at each tone, in the picture cache.
-std::optional<std::vector<TestPrintLogo>> ConvertedStrips(const Session& session) {
-    const int width = session.PaperDots > 0 ? session.PaperDots : 384;
+std::optional<std::vector<TestPrintLogo>> ConvertedStrips(const LogoStore& store) {
+    const int width = store.PaperDots > 0 ? store.PaperDots : 384;
     const RgbPicture strip = CalibrationStrip(width);
     LogoEntry picture;  // drawn here: converted as a picture that is no BMP is
     picture.path = "calibration.png";
@@ -56,10 +56,10 @@ std::optional<std::vector<TestPrintLogo>> ConvertedStrips(const Session& session
     for (std::size_t i = 0; i < kCalibrationTones.size(); ++i) {
         const int tone = kCalibrationTones[i];
         const std::string path =
-            CacheFolderOf(session) + "/calibration-" + std::to_string(tone) + ".bmp";
+            CacheFolderOf(store) + "/calibration-" + std::to_string(tone) + ".bmp";
         if (!WriteTrueColorBmp(path, strip))
             return std::nullopt;
-        Conversion conversion = ConversionFor(session, picture, std::nullopt);
+        Conversion conversion = ConversionFor(store, picture, std::nullopt);
         conversion.tone = tone;
         const PixmeltConversion converted = ConvertBitmap(path, conversion);
         if (converted.result != kPixmeltWritten)
@@ -94,13 +94,13 @@ RgbPicture CalibrationStrip(int width) {
 }
 
 bool PrintCalibration(Session& session) {
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kSetPortFirst);
+    if (!session.link.PortConfigured) {
+        ShowInformation(session.channel, msg::kSetPortFirst);
         return false;
     }
-    const auto logos = ConvertedStrips(session);
+    const auto logos = ConvertedStrips(session.logos);
     if (!logos) {
-        ShowInformation(session, msg::kOpenBitmapFailed);
+        ShowInformation(session.channel, msg::kOpenBitmapFailed);
         return false;
     }
     return TestPrint(session, *logos, kNormalSize, false);
@@ -109,11 +109,14 @@ bool PrintCalibration(Session& session) {
 namespace {
 
 bool KeepModelSetting(Session& session, const char* key, const std::string& value) {
-    const std::string section = ModelSection(session.StartDirectory, session.PrinterModel);
-    const std::string folder = session.StartDirectory.empty() ? "." : session.StartDirectory;
+    const std::string section =
+        ModelSection(session.logos.StartDirectory, session.logos.PrinterModel);
+    const std::string folder =
+        session.logos.StartDirectory.empty() ? "." : session.logos.StartDirectory;
     if (section.empty() ||
         !WriteConfigurationValue(ConfigurationPath(folder), section, key, value)) {
-        ShowInformation(session, FormatText(msg::kCannotKeepSetting, session.PrinterModel.c_str()));
+        ShowInformation(session.channel,
+                        FormatText(msg::kCannotKeepSetting, session.logos.PrinterModel.c_str()));
         return false;
     }
     return true;
@@ -124,9 +127,9 @@ bool KeepModelSetting(Session& session, const char* key, const std::string& valu
 bool KeepModelTone(Session& session, int tone) {
     if (!KeepModelSetting(session, "Density", ToneText(tone)))
         return false;
-    session.Tone = tone;
-    ReportOutcome(session,
-                  FormatText(msg::kToneKept, session.PrinterModel.c_str(), ToneText(tone).c_str()));
+    session.logos.Tone = tone;
+    ReportOutcome(session.channel, FormatText(msg::kToneKept, session.logos.PrinterModel.c_str(),
+                                              ToneText(tone).c_str()));
     return true;
 }
 
@@ -134,9 +137,9 @@ bool KeepModelMethod(Session& session, int method) {
     const std::string name = NameOfMethod(method);
     if (name.empty() || !KeepModelSetting(session, "Method", name))
         return false;
-    session.MethodSetting = method;
-    ReportOutcome(session,
-                  FormatText(msg::kMethodKept, session.PrinterModel.c_str(), name.c_str()));
+    session.logos.MethodSetting = method;
+    ReportOutcome(session.channel,
+                  FormatText(msg::kMethodKept, session.logos.PrinterModel.c_str(), name.c_str()));
     return true;
 }
 

@@ -35,34 +35,34 @@ namespace {
 void TakeTheProfileThePrinterNames(Session& session) {
     IdentifyPrinter(session);
     const ProfileDatabase profiles = ProgramProfiles();
-    const PrinterProfile* matched = MatchProfile(profiles, *session.Identity);
-    session.PaperProfile = matched != nullptr ? matched->id : std::string();
+    const PrinterProfile* matched = MatchProfile(profiles, *session.known.Identity);
+    session.logos.PaperProfile = matched != nullptr ? matched->id : std::string();
     if (matched == nullptr)
-        ShowPlain(session, msg::kCliNoProfileMatched);
+        ShowPlain(session.channel, msg::kCliNoProfileMatched);
 }
 
 void Publish(Session& session, const std::string& model, const LinkSettings& settings,
              PortHandleValue handle) {
-    session.PortHandle = handle;
+    session.link.PortHandle = handle;
     session.ConnectedLink = settings;
-    session.PortKind = settings.kind;
-    session.PortConfigured = true;
-    session.Identity.reset();  // asked again where the page or the command wants it
-    session.PrinterModel = model;
-    session.PortName = LinkPortName(settings);
-    if (session.PaperProfile == kAutoProfile)
+    session.link.PortKind = settings.kind;
+    session.link.PortConfigured = true;
+    session.known.Identity.reset();  // asked again where the page or the command wants it
+    session.logos.PrinterModel = model;
+    session.link.PortName = LinkPortName(settings);
+    if (session.logos.PaperProfile == kAutoProfile)
         TakeTheProfileThePrinterNames(session);
     UseModelPaper(session);
-    session.PortBaudRate = settings.kind == kSerialLink ? settings.baud : 0;
-    ReloadStoredFlashLogos(session, KnownRecordHolder(session));
-    if (session.StoredFlashUnknown)  // marked for some printer: is it this one?
-        ReloadStoredFlashLogos(session, AskRecordHolder(session));
-    ReloadNvLogos(session);
+    session.link.PortBaudRate = settings.kind == kSerialLink ? settings.baud : 0;
+    ReloadStoredFlashLogos(session.logos, KnownRecordHolder(session));
+    if (session.logos.StoredFlashUnknown)  // marked for some printer: is it this one?
+        ReloadStoredFlashLogos(session.logos, AskRecordHolder(session));
+    ReloadNvLogos(session.logos);
     session.RamDownloaded = false;
     session.NvDownloaded = false;
-    session.NvCapacityTotal = -1;  // another printer, perhaps: ask again
-    session.NvCapacityFree = -1;
-    session.SetPrinterNvKeys(std::nullopt);
+    session.known.NvCapacityTotal = -1;  // another printer, perhaps: ask again
+    session.known.NvCapacityFree = -1;
+    session.known.SetPrinterNvKeys(std::nullopt);
     session.FlashDownloaded = false;
 }
 
@@ -73,34 +73,34 @@ bool ModelHasUsbAndDriverLinks(const std::string& model) {
 }
 
 Configuration BeginConfiguration(Session& session, const std::string& serialPort) {
-    Configuration configuration = ReadWorkingConfiguration(session.StartDirectory);
-    session.PrinterModel = configuration.DefaultModel();
+    Configuration configuration = ReadWorkingConfiguration(session.logos.StartDirectory);
+    session.logos.PrinterModel = configuration.DefaultModel();
     UseModelPaper(session);
-    session.PortName = serialPort;
+    session.link.PortName = serialPort;
     return configuration;
 }
 
 void UseModelPaper(Session& session) {
     const ProfileDatabase profiles = ProgramProfiles();
     if (!profiles.error.empty())
-        ShowPlain(session, profiles.error);  // the checks are skipped, nothing else
-    const Configuration configuration = ReadWorkingConfiguration(session.StartDirectory);
-    const ModelPaper paper =
-        PaperOfModel(profiles, configuration, session.PrinterModel, session.PaperProfile);
-    session.PaperDots = paper.dots.value_or(0);
-    session.PrinterNvGraphics = paper.graphics;
-    session.PrinterCuts = paper.cutter;
-    const ModelConversion conversion = configuration.ConversionOf(session.PrinterModel);
-    session.MethodSetting = conversion.method.value_or(kNoMethodSetting);
-    session.Tone = conversion.tone;
+        ShowPlain(session.channel, profiles.error);  // the checks are skipped, nothing else
+    const Configuration configuration = ReadWorkingConfiguration(session.logos.StartDirectory);
+    const ModelPaper paper = PaperOfModel(profiles, configuration, session.logos.PrinterModel,
+                                          session.logos.PaperProfile);
+    session.logos.PaperDots = paper.dots.value_or(0);
+    session.logos.PrinterNvGraphics = paper.graphics;
+    session.logos.PrinterCuts = paper.cutter;
+    const ModelConversion conversion = configuration.ConversionOf(session.logos.PrinterModel);
+    session.logos.MethodSetting = conversion.method.value_or(kNoMethodSetting);
+    session.logos.Tone = conversion.tone;
 }
 
-std::vector<std::string> ChooseDriverLink(const Session& session,
+std::vector<std::string> ChooseDriverLink(const OperatorChannel& channel,
                                           const std::string& baseDriverName) {
     bool asked = false;
     std::vector<std::string> printers = QualifyingPrinters(baseDriverName, &asked);
     if (printers.empty() && asked) {
-        ShowPlain(session, msg::kNoDriverFound);
+        ShowPlain(channel, msg::kNoDriverFound);
     }
     return printers;
 }
@@ -110,56 +110,57 @@ std::vector<int> ChooseUsbLink() {
 }
 
 bool LinkLost(const Session& session) {
-    return session.PortConfigured && session.ConnectedLink && !PortOpen(session.PortHandle);
+    return session.link.PortConfigured && session.ConnectedLink &&
+           !PortOpen(session.link.PortHandle);
 }
 
 bool ReconnectIfLost(Session& session) {
     if (!LinkLost(session))
         return true;
-    if (!AskOkCancel(session, msg::kAskReconnect))
+    if (!AskOkCancel(session.channel, msg::kAskReconnect))
         return false;
     const LinkSettings settings = *session.ConnectedLink;
-    return Connect(session, session.PrinterModel, settings) == LinkOpenResult::Opened;
+    return Connect(session, session.logos.PrinterModel, settings) == LinkOpenResult::Opened;
 }
 
 LinkOpenResult Connect(Session& session, const std::string& model, const LinkSettings& settings) {
     if (!session.DownloadIdle) {  // the worker is writing to the open link
-        ShowPlain(session, msg::kDownloadRunning);
+        ShowPlain(session.channel, msg::kDownloadRunning);
         return LinkOpenResult::NotNow;
     }
     if (settings.kind == kNoLink) {
-        ShowExclamation(session, msg::kNoLinkChosen);
+        ShowExclamation(session.channel, msg::kNoLinkChosen);
         return LinkOpenResult::NoLinkChosen;
     }
-    if (session.FlashDownloaded && !session.PrinterModel.empty())
-        SaveFlashList(session, session.PrinterModel);  // under the old model
-    if (session.PortHandle != kNoHandle) {
-        PortClose(session.PortHandle);
-        session.PortHandle = kNoHandle;
+    if (session.FlashDownloaded && !session.logos.PrinterModel.empty())
+        SaveFlashList(session, session.logos.PrinterModel);  // under the old model
+    if (session.link.PortHandle != kNoHandle) {
+        PortClose(session.link.PortHandle);
+        session.link.PortHandle = kNoHandle;
     }
-    session.PortKind = settings.kind;  // the link tried, before it opens: a failed
-                                       // parallel open is undone by its kind
+    session.link.PortKind = settings.kind;  // the link tried, before it opens: a failed
+                                            // parallel open is undone by its kind
     LinkSettings opened = settings;
-    opened.timings = session.timings;  // the session's waits
-    opened.parallel = session.parallel;
-    const LinkOpenOutcome outcome = OpenAndTestLink(opened, session.PrintDocInfo);
-    session.OpenFailure = outcome.error;
+    opened.timings = session.link.timings;  // the session's waits
+    opened.parallel = session.link.parallel;
+    const LinkOpenOutcome outcome = OpenAndTestLink(opened, session.link.PrintDocInfo);
+    session.link.OpenFailure = outcome.error;
     switch (outcome.result) {
         case LinkOpenResult::Opened:
             Publish(session, model, settings, outcome.handle);
-            ReportOutcome(session, FormatText(msg::kConnectedFormat, model.c_str(),
-                                              session.PortName.c_str()));
+            ReportOutcome(session.channel, FormatText(msg::kConnectedFormat, model.c_str(),
+                                                      session.link.PortName.c_str()));
             break;
         case LinkOpenResult::DriverNotOpened:
-            ShowExclamation(session, msg::kDriverNotOpened, WhyItFailed(outcome.error));
-            ReportOutcome(session, msg::kOutcomeFailed);
+            ShowExclamation(session.channel, msg::kDriverNotOpened, WhyItFailed(outcome.error));
+            ReportOutcome(session.channel, msg::kOutcomeFailed);
             break;
         case LinkOpenResult::DocumentRefused:
             break;
         default:
-            ShowExclamation(session, msg::kConnectionFailed, WhyItFailed(outcome.error));
-            ReportOutcome(session, msg::kOutcomeFailed);
-            session.PortConfigured = false;
+            ShowExclamation(session.channel, msg::kConnectionFailed, WhyItFailed(outcome.error));
+            ReportOutcome(session.channel, msg::kOutcomeFailed);
+            session.link.PortConfigured = false;
             break;
     }
     return outcome.result;

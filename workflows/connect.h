@@ -35,7 +35,7 @@ void UseModelPaper(Session& session);
 // operator is told "找不到正确的打印机驱动!" unless the spooler could not be
 // asked at all. The page keeps the link chosen until OK; the session learns
 // it only from Connect.
-std::vector<std::string> ChooseDriverLink(const Session& session,
+std::vector<std::string> ChooseDriverLink(const OperatorChannel& channel,
                                           const std::string& baseDriverName);
 std::vector<int> ChooseUsbLink();
 

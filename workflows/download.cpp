@@ -37,15 +37,15 @@ void FinishDownload(Session& session, const DownloadResult& result, JobProgress&
         ReportDownload(session, result);
         session.PrintNoticePending = true;
     }
-    EndDownloadDocument(session, result.Ok());
+    EndDownloadDocument(session.link, result.Ok());
     session.DownloadIdle = true;
 }
 
 }  // namespace
 
 std::optional<DownloadPlan> PlanDownload(Session& session, const DownloadChoice& choice) {
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kConfigurePortFirst);
+    if (!session.link.PortConfigured) {
+        ShowInformation(session.channel, msg::kConfigurePortFirst);
         return std::nullopt;
     }
     // Every limit before the question: nothing is asked that is then refused;
@@ -53,8 +53,8 @@ std::optional<DownloadPlan> PlanDownload(Session& session, const DownloadChoice&
     // "适合纸宽" fits the wide logos, which are then checked again at their new sizes.
     if (!DownloadLimitsHold(session, choice.memory))
         return std::nullopt;
-    switch (
-        AskAboutWidths(session, WiderThanPaper(session, session.SelectedLogos.Entries()), true)) {
+    switch (AskAboutWidths(
+        session, WiderThanPaper(session.logos, session.logos.SelectedLogos.Entries()), true)) {
         case WidthAnswer::Stop:
             return std::nullopt;
         case WidthAnswer::Fit:
@@ -68,10 +68,10 @@ std::optional<DownloadPlan> PlanDownload(Session& session, const DownloadChoice&
 }
 
 bool BeginDownloadDocument(Session& session, Memory memory) {
-    if (!IsDriverConnection(session.PortHandle))
+    if (!IsDriverConnection(session.link.PortHandle))
         return true;
-    if (PortStartDocument(session.PortHandle, session.PrintDocInfo) == 0) {
-        PortClose(session.PortHandle);
+    if (PortStartDocument(session.link.PortHandle, session.link.PrintDocInfo) == 0) {
+        PortClose(session.link.PortHandle);
         return false;
     }
     if (Describe(memory).endsPrintNotice)
@@ -79,16 +79,16 @@ bool BeginDownloadDocument(Session& session, Memory memory) {
     return true;
 }
 
-void EndDownloadDocument(Session& session, bool ok) {
+void EndDownloadDocument(LinkState& link, bool ok) {
     // Ended even when the job stopped for another reason than a failed write
     // (which has closed the printer already).
-    if (IsDriverConnection(session.PortHandle) && PortEndDocument(session.PortHandle) == 0 && ok)
-        PortClose(session.PortHandle);
+    if (IsDriverConnection(link.PortHandle) && PortEndDocument(link.PortHandle) == 0 && ok)
+        PortClose(link.PortHandle);
 }
 
 void StartDownload(Session& session, const DownloadChoice& choice, JobProgress& progress) {
     std::optional<DownloadPlan> plan = PlanDownload(session, choice);
-    if (!plan || !AskOkCancel(session, DownloadQuestion(*plan)))
+    if (!plan || !AskOkCancel(session.channel, DownloadQuestion(*plan)))
         return;
     std::optional<DownloadRequest> request = RequestFromPlan(session, std::move(*plan));
     if (!request)
@@ -102,7 +102,7 @@ void StartDownload(Session& session, const DownloadChoice& choice, JobProgress& 
     // job waits before its first byte.
     session.DownloadIdle = false;
     session.Worker().Start([&session, &progress, request = std::move(*request)] {
-        const DownloadResult result = RunDownload(session.PortHandle, request, progress);
+        const DownloadResult result = RunDownload(session.link.PortHandle, request, progress);
         RecordDownload(session, result);
         FinishDownload(session, result, progress);
     });
@@ -120,22 +120,22 @@ DownloadResult DownloadOnPrinter(Session& session, const DownloadChoice& choice,
     if (!request)
         return refused;
     if (!BeginDownloadDocument(session, choice.memory)) {
-        refused.error = JobErrorAt(session.PortHandle, JobFault::Link, {JobStage::Sending});
+        refused.error = JobErrorAt(session.link.PortHandle, JobFault::Link, {JobStage::Sending});
         return refused;
     }
     session.DownloadIdle = false;
-    DownloadResult result = RunDownload(session.PortHandle, *request, progress);
+    DownloadResult result = RunDownload(session.link.PortHandle, *request, progress);
     ReportDownload(session, result);
-    EndDownloadDocument(session, result.Ok());
+    EndDownloadDocument(session.link, result.Ok());
     session.DownloadIdle = true;
     return result;
 }
 
-std::string DownloadReport(const Session& session, const DownloadResult& result) {
+std::string DownloadReport(const LogoStore& logos, const DownloadResult& result) {
     const int n = static_cast<int>(result.logos.size());
     std::string report =
         FormatText(CountedText(msg::kDownloadedFormat, n), n, TextsOf(result.memory).name,
-                   KiloBytes(session.SelectedBytes), result.seconds);
+                   KiloBytes(logos.SelectedBytes), result.seconds);
     if (!result.nv)
         return report;
     const NvPlan& plan = *result.nv;
@@ -149,21 +149,21 @@ std::string DownloadReport(const Session& session, const DownloadResult& result)
 void ReportDownload(Session& session, const DownloadResult& result) {
     switch (result.error.fault) {
         case JobFault::None:
-            ReportOutcome(session, DownloadReport(session, result));
+            ReportOutcome(session.channel, DownloadReport(session.logos, result));
             return;
         case JobFault::Refused:
             return;  // whoever refused said why
         case JobFault::Link:
-            ShowJobFailure(session, msg::kCommunicationFailed, result.error);
+            ShowJobFailure(session.channel, msg::kCommunicationFailed, result.error);
             return;
         case JobFault::Garbled:
-            ShowWarning(session, msg::kPrinterAnswerGarbled);
+            ShowWarning(session.channel, msg::kPrinterAnswerGarbled);
             break;
         case JobFault::NotAllKept:
-            ShowWarning(session, msg::kNvNotAllKept);
+            ShowWarning(session.channel, msg::kNvNotAllKept);
             break;
     }
-    ReportOutcome(session, msg::kOutcomeFailed);
+    ReportOutcome(session.channel, msg::kOutcomeFailed);
 }
 
 bool WaitForDownload(Session& session) {

@@ -53,13 +53,13 @@ DownloadResult DownloadOnPrinter(Session& session, const DownloadChoice& choice,
 void ReportDownload(Session& session, const DownloadResult& result);
 
 // The status line's account of a download that went through.
-std::string DownloadReport(const Session& session, const DownloadResult& result);
+std::string DownloadReport(const LogoStore& logos, const DownloadResult& result);
 
 // The spooler document a download is sent in, on the driver link: opened
 // before the first byte (false when it cannot be, and the link is closed),
 // ended after the last (closing the link where the spooler refuses).
 bool BeginDownloadDocument(Session& session, Memory memory);
-void EndDownloadDocument(Session& session, bool ok);
+void EndDownloadDocument(LinkState& link, bool ok);
 
 // Waits until the session's last download has ended: the worker uses the
 // caller's progress until then, so a caller whose progress goes when it

@@ -15,10 +15,10 @@ bool RecordDownload(Session& session, const DownloadResult& result) {
         return true;  // the keys forgotten before the writes stay forgotten
     const MemoryDescriptor& d = Describe(result.memory);
     if (!result.nv) {
-        SetLogoList(session.*d.held, result.logos);
+        SetLogoList(session.logos.*d.held, result.logos);
         session.*d.downloaded = true;
         if (d.storedFile != nullptr)
-            session.StoredFlashUnknown = false;  // the mark goes when the list is written
+            session.logos.StoredFlashUnknown = false;  // the mark goes when the list is written
         session.RecordThroughput(result.linkKind, result.bytes, result.seconds);
         return true;
     }
@@ -29,7 +29,7 @@ bool RecordDownload(Session& session, const DownloadResult& result) {
         return saved;  // some keys missing: what it holds is recorded, no more
     session.NvDownloaded = true;
     if (result.nvFree >= 0)
-        session.NvCapacityFree = result.nvFree;
+        session.known.NvCapacityFree = result.nvFree;
     session.SetLastNvWrites({plan.Defined(), plan.Unchanged(), plan.Deleted(), plan.NvWrites()});
     session.RecordThroughput(result.linkKind, result.bytes, result.seconds);
     return saved;
@@ -49,8 +49,8 @@ bool RecordFleetDownload(Session& session, const std::vector<PrinterDownload>& p
     if (d.storedFile != nullptr) {
         if (!all)
             return true;  // the printers' FLASH stays marked unknown
-        CopyLogoList(session.SelectedLogos, session.*d.held);
-        return SaveFlashList(session, session.PrinterModel, okHolders);
+        CopyLogoList(session.logos.SelectedLogos, session.logos.*d.held);
+        return SaveFlashList(session, session.logos.PrinterModel, okHolders);
     }
     if (!d.addressedByKey)
         return true;  // RAM is forgotten when the printer is switched off

@@ -13,30 +13,30 @@ namespace stampa {
 
 std::string IdentifyAndOfferProfile(Session& session) {
     IdentifyPrinter(session);
-    const std::string who = IdentityText(*session.Identity);
+    const std::string who = IdentityText(*session.known.Identity);
     if (who.empty())
         return {};
     if (const std::string offered = ProfileToOffer(session); !offered.empty()) {
         const ProfileDatabase profiles = ProgramProfiles();
         const PrinterProfile* profile = profiles.Find(offered);
         const int dots = profile != nullptr ? profile->widthDots.value_or(0) : 0;
-        if (AskOkCancel(session,
+        if (AskOkCancel(session.channel,
                         FormatText(msg::kAskUseMatchedProfile, who.c_str(), offered.c_str(), dots)))
             UseProfileForRun(session, offered);
     }
-    ReportOutcome(session, std::string());  // the sheet's connection names the printer
+    ReportOutcome(session.channel, std::string());  // the sheet's connection names the printer
     return FormatText(msg::kPrinterIdentityFormat, who.c_str());
 }
 
-std::string SerialProbeOutcome(const Session& session, const SerialProbeResult& result,
+std::string SerialProbeOutcome(const OperatorChannel& channel, const SerialProbeResult& result,
                                const std::string& port) {
     if (result.found)
         return FormatText(msg::kSerialProbeFoundFormat, result.found->baud,
                           FlowModeText(result.found->flowMode));
     if (result.portFailed)
-        ShowExclamation(session, result.reason);
+        ShowExclamation(channel, result.reason);
     else if (!result.cancelled)
-        ShowPlain(session, FormatText(msg::kSerialProbeNothing, port.c_str()));
+        ShowPlain(channel, FormatText(msg::kSerialProbeNothing, port.c_str()));
     return {};
 }
 

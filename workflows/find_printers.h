@@ -20,7 +20,7 @@ std::string IdentifyAndOfferProfile(Session& session);
 // A serial probe's end: the status line's "找到打印机：38400 波特，DTR/DSR"
 // when found; otherwise the operator is told why (the port, or no answer at
 // any setting; nothing after Cancel) and the text is empty.
-std::string SerialProbeOutcome(const Session& session, const SerialProbeResult& result,
+std::string SerialProbeOutcome(const OperatorChannel& channel, const SerialProbeResult& result,
                                const std::string& port);
 
 // The model of Stampa.ini named as `profile` or with it as its Profile=;

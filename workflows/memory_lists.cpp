@@ -70,32 +70,35 @@ int FirstLogoNumber(Memory memory) {
 }
 
 MemoryListing DownloadListing(const Session& session, Memory memory) {
-    MemoryListing listing = Listing(
-        memory, session.LogosPicked ? session.SelectedLogos.Entries() : std::vector<LogoEntry>{});
-    if (session.LogosPicked && session.SelectedCount > 0) {
+    MemoryListing listing =
+        Listing(memory, session.logos.LogosPicked ? session.logos.SelectedLogos.Entries()
+                                                  : std::vector<LogoEntry>{});
+    if (session.logos.LogosPicked && session.logos.SelectedCount > 0) {
         listing.estimateText =
             FormatText(msg::kEstimateFormat, EstimatedDownloadSeconds(session, memory));
     }
-    if (Describe(memory).addressedByKey && session.NvCapacityTotal >= 0) {
-        listing.sizeText = FormatText(msg::kNvFreeOfTotalFormat, session.NvCapacityFree.load(),
-                                      session.NvCapacityTotal.load());
+    if (Describe(memory).addressedByKey && session.known.NvCapacityTotal >= 0) {
+        listing.sizeText =
+            FormatText(msg::kNvFreeOfTotalFormat, session.known.NvCapacityFree.load(),
+                       session.known.NvCapacityTotal.load());
     }
     return listing;
 }
 
 int EstimatedDownloadSeconds(const Session& session, Memory memory) {
-    const long long bytes = DownloadStreamBytes(memory, session.SelectedLogos.Entries());
-    if (!session.LogosPicked || bytes == 0) {
+    const long long bytes = DownloadStreamBytes(memory, session.logos.SelectedLogos.Entries());
+    if (!session.logos.LogosPicked || bytes == 0) {
         return 0;
     }
     constexpr double kSerialByteOverhead = 10e-6;  // seconds for each one-byte write
     // The open link's own kind: a click on another link button before OK
     // changes the choice, not the link the download would go over.
-    const auto open = FindConnection(session.PortHandle);
-    const LinkKind kind = open ? open->Kind() : session.PortKind.load();
+    const auto open = FindConnection(session.link.PortHandle);
+    const LinkKind kind = open ? open->Kind() : session.link.PortKind.load();
     double seconds = 0;
-    if (kind == kSerialLink && session.PortBaudRate > 0) {
-        seconds = static_cast<double>(bytes) * (10.0 / session.PortBaudRate + kSerialByteOverhead);
+    if (kind == kSerialLink && session.link.PortBaudRate > 0) {
+        seconds =
+            static_cast<double>(bytes) * (10.0 / session.link.PortBaudRate + kSerialByteOverhead);
     } else {
         double speed = session.MeasuredThroughput(kind);
         if (speed <= 0)
@@ -111,13 +114,13 @@ MemoryListing PrintListing(const Session& session, Memory memory) {
         return NvListing(session);
     }
     if (session.*d.downloaded) {
-        return Listing(memory, (session.*d.held).Entries());
+        return Listing(memory, (session.logos.*d.held).Entries());
     }
     // An unfinished download left the FLASH unknown: no list is believed.
-    const bool unknown = d.storedFile != nullptr && session.StoredFlashUnknown;
-    MemoryListing listing =
-        Listing(memory, d.storedFile != nullptr && !unknown ? (session.*d.storedFile).Entries()
-                                                            : std::vector<LogoEntry>{});
+    const bool unknown = d.storedFile != nullptr && session.logos.StoredFlashUnknown;
+    MemoryListing listing = Listing(memory, d.storedFile != nullptr && !unknown
+                                                ? (session.logos.*d.storedFile).Entries()
+                                                : std::vector<LogoEntry>{});
     if (unknown)
         listing.countText = Localize(msg::kFlashUnknownShort);
     return listing;
@@ -155,13 +158,13 @@ std::vector<int> UnlistedLogoNumbers(const Session& session, Memory memory,
 
 bool LogoNumbersListed(const Session& session, Memory memory, const std::vector<int>& numbers) {
     const MemoryDescriptor& d = Describe(memory);
-    if (d.storedFile != nullptr && !(session.*d.downloaded) && session.StoredFlashUnknown) {
-        ShowInformation(session, msg::kFlashContentUnknown);  // no number can be believed
+    if (d.storedFile != nullptr && !(session.*d.downloaded) && session.logos.StoredFlashUnknown) {
+        ShowInformation(session.channel, msg::kFlashContentUnknown);  // no number can be believed
         return false;
     }
     const std::vector<int> unlisted = UnlistedLogoNumbers(session, memory, numbers);
     for (int number : unlisted) {
-        ShowInformation(session,
+        ShowInformation(session.channel,
                         Describe(memory).addressedByKey
                             ? FormatText(msg::kNvKeyNotInPrinter, NvKeyOf(number).c_str())
                             : FormatText(msg::kLogoNumberNotStored, TextsOf(memory).name, number));

@@ -22,15 +22,15 @@
 namespace stampa {
 namespace {
 
-std::string CacheOf(const Session& session) {
-    return session.PictureCache.empty() ? PictureCacheFolder(session.StartDirectory)
-                                        : session.PictureCache;
+std::string CacheOf(const LogoStore& logos) {
+    return logos.PictureCache.empty() ? PictureCacheFolder(logos.StartDirectory)
+                                      : logos.PictureCache;
 }
 
 // The first check says why a file cannot be opened; the second would only
 // say it again.
-bool IsLogoFile(const Session& session, const std::string& path) {
-    return IsMonoBitmap(path, session) || IsTrueColorBitmap(path);
+bool IsLogoFile(const OperatorChannel& channel, const std::string& path) {
+    return IsMonoBitmap(path, channel) || IsTrueColorBitmap(path);
 }
 
 // A file the BMP checks decide about: a BMP of 1 or 24 bits, or no picture
@@ -50,53 +50,54 @@ bool ForTheBmpChecks(const std::string& path) {
 }
 
 // Why a picture could not be brought in, naming the file.
-void RefusePicture(const Session& session, const std::string& file, const ImportOutcome& o) {
+void RefusePicture(const OperatorChannel& channel, const std::string& file,
+                   const ImportOutcome& o) {
     const std::string name = Utf8FileName(file);
     if (o.cannotOpen)
-        ShowInformation(session, FormatText(msg::kPictureCannotOpen, name.c_str()));
+        ShowInformation(channel, FormatText(msg::kPictureCannotOpen, name.c_str()));
     else if (o.error == PictureError::TooManyPixels)
-        ShowInformation(session, FormatText(msg::kPictureTooManyPixels, name.c_str(),
+        ShowInformation(channel, FormatText(msg::kPictureTooManyPixels, name.c_str(),
                                             o.claimedWidth, o.claimedHeight));
     else if (o.error == PictureError::TooLargeForALogo)
-        ShowInformation(session, FormatText(msg::kPictureTooLargeForALogo, name.c_str(),
+        ShowInformation(channel, FormatText(msg::kPictureTooLargeForALogo, name.c_str(),
                                             static_cast<long long>(o.claimedWidth),
                                             static_cast<long long>(o.claimedHeight), kMaxLogoWidth,
                                             kMaxLogoHeight));
     else if (o.notWritten)
-        ShowInformation(session, FormatText(msg::kPictureCacheNotWritten, o.path.c_str()));
+        ShowInformation(channel, FormatText(msg::kPictureCacheNotWritten, o.path.c_str()));
     else
-        ShowInformation(session, FormatText(msg::kPictureDamaged, name.c_str()));
+        ShowInformation(channel, FormatText(msg::kPictureDamaged, name.c_str()));
 }
 
 // A file that is missing, or cannot be read at all (a folder, no
 // permission), is named once with its cause; a BMP larger than any logo is
 // named with its size and the limit. True when the operator was told.
-bool RefusedBeforeReading(const Session& session, const std::string& path) {
+bool RefusedBeforeReading(const OperatorChannel& channel, const std::string& path) {
     const std::string name = Utf8FileName(path);
     std::error_code error;
     if (!std::filesystem::exists(Utf8Path(path), error)) {
-        ShowInformation(session, FormatText(msg::kPictureMissing, name.c_str()));
+        ShowInformation(channel, FormatText(msg::kPictureMissing, name.c_str()));
         return true;
     }
     if (std::filesystem::is_directory(Utf8Path(path), error)) {
-        ShowInformation(session, FormatText(msg::kPictureIsFolder, name.c_str()));
+        ShowInformation(channel, FormatText(msg::kPictureIsFolder, name.c_str()));
         return true;
     }
     if (!std::filesystem::is_regular_file(Utf8Path(path),
                                           error)) {  // a device, a FIFO: never opened
-        ShowInformation(session, FormatText(msg::kPictureCannotOpen, name.c_str()));
+        ShowInformation(channel, FormatText(msg::kPictureCannotOpen, name.c_str()));
         return true;
     }
     errno = 0;
     std::FILE* file = OpenUtf8File(path, "rb");
     if (file == nullptr) {  // no permission, most often
-        ShowInformation(session, FormatText(msg::kPictureUnreadable, name.c_str(),
+        ShowInformation(channel, FormatText(msg::kPictureUnreadable, name.c_str(),
                                             ReasonText(errno != 0 ? errno : EACCES).c_str()));
         return true;
     }
     std::fclose(file);
     if (const std::string tooLarge = TooLargeForALogo(path); !tooLarge.empty()) {
-        ShowInformation(session, tooLarge);
+        ShowInformation(channel, tooLarge);
         return true;
     }
     // A BMP cut short would be converted and sent with its missing rows black.
@@ -106,7 +107,7 @@ bool RefusedBeforeReading(const Session& session, const std::string& path) {
     if (const long long missing =
             h && !sizeError ? MissingPixelBytes(*h, static_cast<long long>(bytes)) : 0;
         missing > 0) {
-        ShowInformation(session, FormatText(msg::kBitmapIncomplete, name.c_str(), missing));
+        ShowInformation(channel, FormatText(msg::kBitmapIncomplete, name.c_str(), missing));
         return true;
     }
     return false;
@@ -117,10 +118,10 @@ bool RefusedBeforeReading(const Session& session, const std::string& path) {
 // has been told why already.
 std::optional<std::string> LogoFileOf(const Session& session, const std::string& path, bool& told) {
     told = true;
-    if (RefusedBeforeReading(session, path))
+    if (RefusedBeforeReading(session.channel, path))
         return std::nullopt;
     if (ForTheBmpChecks(path)) {
-        if (!IsLogoFile(session, path)) {
+        if (!IsLogoFile(session.channel, path)) {
             told = false;  // a BMP of another kind, or no picture: the caller's hint
             return std::nullopt;
         }
@@ -128,76 +129,76 @@ std::optional<std::string> LogoFileOf(const Session& session, const std::string&
             return path;  // 1-bit: sent as it is, nothing is made of it
         // A 24-bit BMP is converted from a copy in the cache, so the
         // conversions land there and not among the operator's pictures.
-        const std::string cache = CacheOf(session);
+        const std::string cache = CacheOf(session.logos);
         if (Utf8Path(path).parent_path() == Utf8Path(cache))
             return path;
         const ImportOutcome copied = CopyIntoCache(path, cache);
         if (!copied.Ok()) {
-            RefusePicture(session, path, copied);
+            RefusePicture(session.channel, path, copied);
             return std::nullopt;
         }
         return copied.path;
     }
-    const ImportOutcome imported = ImportPicture(path, CacheOf(session));
+    const ImportOutcome imported = ImportPicture(path, CacheOf(session.logos));
     if (!imported.Ok()) {
-        RefusePicture(session, path, imported);
+        RefusePicture(session.channel, path, imported);
         return std::nullopt;
     }
-    if (!IsLogoFile(session, imported.path))
+    if (!IsLogoFile(session.channel, imported.path))
         return std::nullopt;
     return imported.path;
 }
 
-void Append(Session& session, const std::string& picked, const std::string& path) {
-    const int position = session.SelectedCount;
+void Append(LogoStore& logos, const std::string& picked, const std::string& path) {
+    const int position = logos.SelectedCount;
     const std::string name = Utf8FileName(picked);
-    session.SelectedLogos.Append(position, name, path, path, 0, 0, 0, 0);
+    logos.SelectedLogos.Append(position, name, path, path, 0, 0, 0, 0);
     if (picked != path)
-        session.SelectedLogos.SetSource(position, picked);
-    ReadBitmapGeometry(session.SelectedLogos, position);
-    session.SelectedBytes =
-        session.SelectedBytes + static_cast<std::int32_t>(session.SelectedLogos.GetSize(position));
-    session.SelectedCount = session.SelectedCount + 1;
+        logos.SelectedLogos.SetSource(position, picked);
+    ReadBitmapGeometry(logos.SelectedLogos, position);
+    logos.SelectedBytes =
+        logos.SelectedBytes + static_cast<std::int32_t>(logos.SelectedLogos.GetSize(position));
+    logos.SelectedCount = logos.SelectedCount + 1;
 }
 
-bool AlreadyPicked(const Session& session, const std::string& path) {
-    const auto entries = session.SelectedLogos.Entries();
+bool AlreadyPicked(const LogoStore& logos, const std::string& path) {
+    const auto entries = logos.SelectedLogos.Entries();
     return std::any_of(entries.begin(), entries.end(), [&path](const LogoEntry& e) {
         return (e.source.empty() ? e.path : e.source) == path;
     });
 }
 
 // "已在列表中：a.bmp、b.bmp" on the status line.
-void ReportAlreadyPicked(const Session& session, const std::vector<std::string>& names) {
+void ReportAlreadyPicked(const OperatorChannel& channel, const std::vector<std::string>& names) {
     std::string joined;
     for (const std::string& name : names)
         joined += (joined.empty() ? "" : Localize(msg::kStatusSeparator)) + name;
-    ReportOutcome(session, FormatText(msg::kAlreadyPickedFormat, joined.c_str()));
+    ReportOutcome(channel, FormatText(msg::kAlreadyPickedFormat, joined.c_str()));
 }
 
-void RemoveRow(Session& session, int row) {
-    session.SelectedBytes =
-        session.SelectedBytes - static_cast<std::int32_t>(session.SelectedLogos.GetSize(row));
-    session.SelectedCount = session.SelectedCount - 1;
-    if (session.CurrentLogo == row) {
-        session.CurrentLogo = -1;
-    } else if (session.CurrentLogo > row) {
-        session.CurrentLogo = session.CurrentLogo - 1;
+void RemoveRow(LogoStore& logos, int row) {
+    logos.SelectedBytes =
+        logos.SelectedBytes - static_cast<std::int32_t>(logos.SelectedLogos.GetSize(row));
+    logos.SelectedCount = logos.SelectedCount - 1;
+    if (logos.CurrentLogo == row) {
+        logos.CurrentLogo = -1;
+    } else if (logos.CurrentLogo > row) {
+        logos.CurrentLogo = logos.CurrentLogo - 1;
     }
-    session.SelectedLogos.RemoveAt(row);
+    logos.SelectedLogos.RemoveAt(row);
 }
 
 }  // namespace
 
-std::optional<std::string> LogoFileInCache(const Session& session, const std::string& picked) {
+std::optional<std::string> LogoFileInCache(const LogoStore& logos, const std::string& picked) {
     const auto h = ReadBitmapHeader(picked);
     const bool bmp = h && h->fileType == kBitmapFileType;
-    const bool inCache = Utf8Path(picked).parent_path() ==
-                         Utf8Path(CacheOf(session));  // a record of earlier versions
+    const bool inCache =
+        Utf8Path(picked).parent_path() == Utf8Path(CacheOf(logos));  // a record of earlier versions
     if (bmp && (h->bitCount == 1 || inCache))
         return picked;
-    const ImportOutcome o = bmp && h->bitCount == 24 ? CopyIntoCache(picked, CacheOf(session))
-                                                     : ImportPicture(picked, CacheOf(session));
+    const ImportOutcome o = bmp && h->bitCount == 24 ? CopyIntoCache(picked, CacheOf(logos))
+                                                     : ImportPicture(picked, CacheOf(logos));
     return o.Ok() ? std::optional(o.path) : std::nullopt;
 }
 
@@ -216,8 +217,8 @@ bool PickChangesAllowed(const Session& session) {
     return session.DownloadIdle;
 }
 
-bool CanPickMore(const Session& session) {
-    return session.SelectedCount < kMaxPickedLogos;
+bool CanPickMore(const LogoStore& logos) {
+    return logos.SelectedCount < kMaxPickedLogos;
 }
 
 PickOutcome PickLogos(Session& session, const std::vector<std::string>& files, bool oncePerFile) {
@@ -226,13 +227,13 @@ PickOutcome PickLogos(Session& session, const std::vector<std::string>& files, b
         return outcome;
     }
     for (const std::string& file : files) {
-        if (!CanPickMore(session)) {
+        if (!CanPickMore(session.logos)) {
             ++outcome.dropped;
             continue;
         }
         const std::string path =
             Utf8Of(std::filesystem::absolute(Utf8Path(file)).lexically_normal());
-        if (oncePerFile && AlreadyPicked(session, path)) {
+        if (oncePerFile && AlreadyPicked(session.logos, path)) {
             outcome.alreadyPicked.push_back(Utf8FileName(path));
             continue;
         }
@@ -240,20 +241,20 @@ PickOutcome PickLogos(Session& session, const std::vector<std::string>& files, b
         const std::optional<std::string> logo = LogoFileOf(session, path, told);
         if (!logo) {
             if (!told)
-                ShowInformation(session, msg::kNotABitmapForUs);
+                ShowInformation(session.channel, msg::kNotABitmapForUs);
             outcome.refused.push_back(file);
             continue;
         }
-        Append(session, path, *logo);
+        Append(session.logos, path, *logo);
         ++outcome.added;
     }
-    session.LogosPicked = true;
-    session.CurrentLogo = session.SelectedCount >= 1 ? 0 : -1;
+    session.logos.LogosPicked = true;
+    session.logos.CurrentLogo = session.logos.SelectedCount >= 1 ? 0 : -1;
     // A new pick says what it left out, or clears what the last one said.
     if (!outcome.alreadyPicked.empty())
-        ReportAlreadyPicked(session, outcome.alreadyPicked);
+        ReportAlreadyPicked(session.channel, outcome.alreadyPicked);
     else if (oncePerFile)
-        ReportOutcome(session, std::string());
+        ReportOutcome(session.channel, std::string());
     return outcome;
 }
 
@@ -261,22 +262,22 @@ RemoveOutcome RemoveLogos(Session& session, std::vector<int> rows) {
     if (!PickChangesAllowed(session)) {
         return RemoveOutcome::NotNow;
     }
-    const int count = session.SelectedCount;
+    const int count = session.logos.SelectedCount;
     std::erase_if(rows, [count](int row) { return row < 0 || row >= count; });
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty()) {
-        ShowInformation(session, msg::kSelectRowsToDelete);
+        ShowInformation(session.channel, msg::kSelectRowsToDelete);
         return RemoveOutcome::NothingSelected;
     }
-    if (!AskOkCancel(session, rows.size() == 1 ? msg::kAskDeleteOne : msg::kAskDeleteAll)) {
+    if (!AskOkCancel(session.channel, rows.size() == 1 ? msg::kAskDeleteOne : msg::kAskDeleteAll)) {
         return RemoveOutcome::Cancelled;
     }
     // From the last row down, so the rows still to visit keep their positions.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        RemoveRow(session, *it);
+        RemoveRow(session.logos, *it);
     }
-    ReportOutcome(session, std::string());  // what the last pick said is past
+    ReportOutcome(session.channel, std::string());  // what the last pick said is past
     return RemoveOutcome::Removed;
 }
 

@@ -17,7 +17,7 @@ namespace stampa {
 bool PickChangesAllowed(const Session& session);
 
 // Whether another logo may be picked (fewer than 255 are).
-bool CanPickMore(const Session& session);
+bool CanPickMore(const LogoStore& logos);
 
 struct PickOutcome {
     int added = 0;
@@ -42,7 +42,7 @@ PickOutcome PickLogos(Session& session, const std::vector<std::string>& files,
 // The file a logo picked as `picked` is read from, brought in without a word:
 // the file itself for a 1-bit BMP, else its 24-bit BMP in the picture cache
 // (made again where the cache was cleared). Nothing when it cannot be read.
-std::optional<std::string> LogoFileInCache(const Session& session, const std::string& picked);
+std::optional<std::string> LogoFileInCache(const LogoStore& logos, const std::string& picked);
 
 // A 1-bit or 24-bit BMP larger than any logo can be: the text that names it
 // with its size and the limits; empty for any other file.

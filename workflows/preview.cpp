@@ -19,27 +19,27 @@
 
 namespace stampa {
 
-CLogoList& PreviewList(Session& session) {
-    return session.LogosPicked ? session.SelectedLogos : session.StoredFlashLogos;
+CLogoList& PreviewList(LogoStore& logos) {
+    return logos.LogosPicked ? logos.SelectedLogos : logos.StoredFlashLogos;
 }
 
 void LoadStoredListIfNeeded(Session& session) {
-    if (!session.StoredListLoaded && !session.PrinterModel.empty()) {
-        ReloadStoredFlashLogos(session, KnownRecordHolder(session));
-        ReloadNvLogos(session);
+    if (!session.logos.StoredListLoaded && !session.logos.PrinterModel.empty()) {
+        ReloadStoredFlashLogos(session.logos, KnownRecordHolder(session));
+        ReloadNvLogos(session.logos);
     }
 }
 
 void ReadyPreviewList(Session& session) {
     LoadStoredListIfNeeded(session);
-    if (session.LogosPicked)
+    if (session.logos.LogosPicked)
         return;
-    CLogoList& list = session.StoredFlashLogos;
+    CLogoList& list = session.logos.StoredFlashLogos;
     const std::vector<LogoEntry> entries = list.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].source.empty())
             continue;  // brought in already
-        const auto file = LogoFileInCache(session, entries[i].path);
+        const auto file = LogoFileInCache(session.logos, entries[i].path);
         if (file && *file != entries[i].path)
             list.SetBroughtIn(static_cast<int>(i), *file, entries[i].path);
     }
@@ -47,31 +47,31 @@ void ReadyPreviewList(Session& session) {
 
 std::optional<PixmeltConversion> ConvertForPreview(Session& session, int index, int method,
                                                    int contrast, int brightness, bool fitPaper) {
-    CLogoList& list = PreviewList(session);
-    if (&list == &session.SelectedLogos && !session.DownloadIdle) {
-        ShowPlain(session, msg::kDownloadRunning);
+    CLogoList& list = PreviewList(session.logos);
+    if (&list == &session.logos.SelectedLogos && !session.DownloadIdle) {
+        ShowPlain(session.channel, msg::kDownloadRunning);
         return std::nullopt;
     }
     const Conversion chosen =
-        ConversionFor(session, list.GetEntry(index), method, contrast, brightness);
+        ConversionFor(session.logos, list.GetEntry(index), method, contrast, brightness);
     PixmeltConversion conversion =
-        FitAndConvert(list.GetPath(index), fitPaper ? session.PaperDots : 0, chosen);
-    NoteConversion(session, list, index, method, conversion, fitPaper);
+        FitAndConvert(list.GetPath(index), fitPaper ? session.logos.PaperDots : 0, chosen);
+    NoteConversion(session.logos, list, index, method, conversion, fitPaper);
     return conversion;
 }
 
 bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast, int brightness,
                           bool fitPaper, int mode, LogoAlign align) {
-    CLogoList& list = PreviewList(session);
+    CLogoList& list = PreviewList(session.logos);
     if (index < 0 || index >= list.Count()) {
-        ShowInformation(session, msg::kSelectLogosToPrint);
+        ShowInformation(session.channel, msg::kSelectLogosToPrint);
         return false;
     }
     if (!ReconnectIfLost(session))
         return false;
     std::string path = list.GetPath(index);
-    if (!IsMonoBitmap(path, session)) {
-        const int chosen = method < 0 ? DefaultMethod(session, list.GetEntry(index)) : method;
+    if (!IsMonoBitmap(path, session.channel)) {
+        const int chosen = method < 0 ? DefaultMethod(session.logos, list.GetEntry(index)) : method;
         const auto conversion =
             ConvertForPreview(session, index, chosen, contrast, brightness, fitPaper);
         if (!conversion)
@@ -81,22 +81,22 @@ bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast,
     return TestPrint(session, {{list.GetName(index), path, {}}}, mode, false, align);
 }
 
-void ShowAsPicked(Session& session, int index) {
-    PreviewList(session).SetMode(index, 0);
+void ShowAsPicked(LogoStore& logos, int index) {
+    PreviewList(logos).SetMode(index, 0);
 }
 
 bool IsMonochromeLogo(Session& session, int index) {
-    return IsMonoBitmap(PreviewList(session).GetPath(index), session) != 0;
+    return IsMonoBitmap(PreviewList(session.logos).GetPath(index), session.channel) != 0;
 }
 
-std::optional<PrintedPicture> AsPrinted(const Session& session, const std::string& path) {
+std::optional<PrintedPicture> AsPrinted(const LogoStore& logos, const std::string& path) {
     const auto image = LoadRowImage(path);
     if (!image)
         return std::nullopt;
     PrintedPicture printed;
     printed.scale = AsPrintedScale(image->width, image->height);
     printed.picture =
-        RenderAsPrinted(*image, printed.scale, PrintedDotDiameter(ConversionTone(session)));
+        RenderAsPrinted(*image, printed.scale, PrintedDotDiameter(ConversionTone(logos)));
     return printed;
 }
 

@@ -18,7 +18,7 @@ class CLogoList;
 
 // The list the preview shows: the picked logos once the file dialog was
 // confirmed, else the model's stored FLASH list.
-CLogoList& PreviewList(Session& session);
+CLogoList& PreviewList(LogoStore& logos);
 
 // Reads the model's stored FLASH list and its NV list when not read yet and a model is
 // chosen (the preview and download pages do so when shown).
@@ -51,7 +51,7 @@ bool TestPrintPreviewLogo(Session& session, int index, int method, int contrast,
                           bool fitPaper, int mode = kNormalSize, LogoAlign align = LogoAlign::Left);
 
 // The logo is shown as picked: its record's conversion mode goes back to 0.
-void ShowAsPicked(Session& session, int index);
+void ShowAsPicked(LogoStore& logos, int index);
 
 // Whether a logo of the preview list is a 1-bit picture (shown as it is, never converted).
 bool IsMonochromeLogo(Session& session, int index);
@@ -63,6 +63,6 @@ struct PrintedPicture {
     RgbPicture picture;
     int scale = 1;
 };
-std::optional<PrintedPicture> AsPrinted(const Session& session, const std::string& path);
+std::optional<PrintedPicture> AsPrinted(const LogoStore& logos, const std::string& path);
 
 }  // namespace stampa

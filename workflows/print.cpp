@@ -20,14 +20,14 @@ namespace {
 std::optional<PrintRequest> AskForPrint(Session& session, const PrintChoice& choice,
                                         JobProgress& progress) {
     const MemoryDescriptor& d = Describe(choice.memory);
-    if (d.storedFile != nullptr && !(session.*d.downloaded) && session.StoredFlashUnknown) {
-        ShowInformation(session, msg::kFlashContentUnknown);  // the stored list may lie
+    if (d.storedFile != nullptr && !(session.*d.downloaded) && session.logos.StoredFlashUnknown) {
+        ShowInformation(session.channel, msg::kFlashContentUnknown);  // the stored list may lie
         return std::nullopt;
     }
     const std::vector<StoredLogo> logos = StoredLogosOf(session, choice.memory);
     const int n = static_cast<int>(logos.size());
     if (n == 0) {
-        ShowInformation(session, d.texts.downloadFirst);
+        ShowInformation(session.channel, d.texts.downloadFirst);
         return std::nullopt;
     }
     progress.Running(true);
@@ -41,7 +41,7 @@ std::optional<PrintRequest> AskForPrint(Session& session, const PrintChoice& cho
             request.logos.push_back(logos[static_cast<std::size_t>(p)]);
     }
     if (request.logos.empty()) {
-        ShowInformation(session, msg::kSelectLogosToPrint);
+        ShowInformation(session.channel, msg::kSelectLogosToPrint);
         progress.Running(false);
         return std::nullopt;
     }
@@ -52,7 +52,7 @@ std::optional<PrintRequest> AskForPrint(Session& session, const PrintChoice& cho
         printed.push_back(logo.entry);
     if (!AcceptWidths(
             session,
-            WiderThanPaper(session, printed,
+            WiderThanPaper(session.logos, printed,
                            mode == kDoubleWidth || mode == kDoubleWidthAndHeight ? 2 : 1))) {
         progress.Running(false);
         return std::nullopt;
@@ -63,28 +63,29 @@ std::optional<PrintRequest> AskForPrint(Session& session, const PrintChoice& cho
 }  // namespace
 
 void PrintLogos(Session& session, const PrintChoice& choice, JobProgress& progress) {
-    if (!session.PortConfigured) {
-        ShowInformation(session, msg::kSetPortFirst);
+    if (!session.link.PortConfigured) {
+        ShowInformation(session.channel, msg::kSetPortFirst);
         return;
     }
     if (!session.DownloadIdle) {
-        ShowPlain(session, msg::kDownloadRunning);
+        ShowPlain(session.channel, msg::kDownloadRunning);
         return;
     }
-    if (IsDriverConnection(session.PortHandle) && session.PrintNoticePending) {
-        ShowPlain(session, msg::kPleaseWaitPrinting);
+    if (IsDriverConnection(session.link.PortHandle) && session.PrintNoticePending) {
+        ShowPlain(session.channel, msg::kPleaseWaitPrinting);
         session.PrintNoticePending = false;
     }
     const std::optional<PrintRequest> request = AskForPrint(session, choice, progress);
     if (!request)
         return;
-    SendInSpoolerDocument(session.PortHandle, session.PrintDocInfo, [&] {
-        const PrintResult result = RunStoredPrint(session.PortHandle, *request);
+    SendInSpoolerDocument(session.link.PortHandle, session.link.PrintDocInfo, [&] {
+        const PrintResult result = RunStoredPrint(session.link.PortHandle, *request);
         if (!result.Ok())
-            ShowJobFailure(session, msg::kCommunicationFailed, result.error);
+            ShowJobFailure(session.channel, msg::kCommunicationFailed, result.error);
         else
-            ReportOutcome(session, FormatText(CountedText(msg::kPrintedFormat, result.printed),
-                                              result.printed));
+            ReportOutcome(
+                session.channel,
+                FormatText(CountedText(msg::kPrintedFormat, result.printed), result.printed));
         return result.Ok();
     });
     progress.Running(false);

@@ -16,7 +16,8 @@
 namespace stampa {
 
 bool CanAskPrinter(const Session& session) {
-    return session.PortConfigured && session.DownloadIdle && PortCanRead(session.PortHandle);
+    return session.link.PortConfigured && session.DownloadIdle &&
+           PortCanRead(session.link.PortHandle);
 }
 
 // What the status says: its causes, or "正常" when there are none.
@@ -45,11 +46,11 @@ std::string PrinterStatusLine(const Session& session) {
         return {};
     }
     PrinterStatus status;
-    switch (QueryStatus(session.PortHandle, status)) {
+    switch (QueryStatus(session.link.PortHandle, status)) {
         case QueryResult::Answered:  // says which link answered: the open one
-            return session.PortName.empty()
+            return session.link.PortName.empty()
                        ? StatusLineOf(status)
-                       : FormatText(msg::kPrinterStatusOnFormat, session.PortName.c_str(),
+                       : FormatText(msg::kPrinterStatusOnFormat, session.link.PortName.c_str(),
                                     StatusCauses(status).c_str());
         case QueryResult::Garbled:
             return Localize(msg::kPrinterAnswerGarbled);
@@ -64,13 +65,13 @@ QueryResult RefreshNvCapacity(Session& session) {
     }
     long long total = 0;
     long long free = 0;
-    QueryResult result = QueryNvCapacity(session.PortHandle, false, total);
+    QueryResult result = QueryNvCapacity(session.link.PortHandle, false, total);
     if (result == QueryResult::Answered) {
-        result = QueryNvCapacity(session.PortHandle, true, free);
+        result = QueryNvCapacity(session.link.PortHandle, true, free);
     }
     if (result == QueryResult::Answered) {
-        session.NvCapacityTotal = total;
-        session.NvCapacityFree = free;
+        session.known.NvCapacityTotal = total;
+        session.known.NvCapacityFree = free;
     }
     return result;
 }
@@ -80,39 +81,41 @@ QueryResult RefreshPrinterNvKeys(Session& session) {
         return QueryResult::CannotRead;
     }
     std::vector<std::string> keys;
-    const QueryResult result = QueryNvKeys(session.PortHandle, keys);
+    const QueryResult result = QueryNvKeys(session.link.PortHandle, keys);
     if (result == QueryResult::Answered) {
-        session.SetPrinterNvKeys(std::move(keys));
+        session.known.SetPrinterNvKeys(std::move(keys));
         // Named from what was sent to this printer, not to another of the model.
-        session.SetPrinterNvLogos(session.PrinterModel.empty()
-                                      ? std::map<std::string, NvSentLogo>{}
-                                      : LoadNvSent(session.StartDirectory, session.PrinterModel)
-                                            .LogosOf(AskRecordHolder(session)));
+        session.known.SetPrinterNvLogos(
+            session.logos.PrinterModel.empty()
+                ? std::map<std::string, NvSentLogo>{}
+                : LoadNvSent(session.logos.StartDirectory, session.logos.PrinterModel)
+                      .LogosOf(AskRecordHolder(session)));
     } else {
-        session.SetPrinterNvKeys(std::nullopt);
+        session.known.SetPrinterNvKeys(std::nullopt);
     }
     return result;
 }
 
 void IdentifyPrinter(Session& session) {
-    session.Identity = CanAskPrinter(session) ? AskIdentity(session.PortHandle) : PrinterIdentity{};
+    session.known.Identity =
+        CanAskPrinter(session) ? AskIdentity(session.link.PortHandle) : PrinterIdentity{};
 }
 
 std::string ProfileToOffer(const Session& session) {
-    if (!session.Identity)
+    if (!session.known.Identity)
         return {};
     const ProfileDatabase profiles = ProgramProfiles();
-    const PrinterProfile* matched = MatchProfile(profiles, *session.Identity);
+    const PrinterProfile* matched = MatchProfile(profiles, *session.known.Identity);
     if (matched == nullptr)
         return {};
     const ModelPaper paper =
-        PaperOfModel(profiles, ReadWorkingConfiguration(session.StartDirectory),
-                     session.PrinterModel, session.PaperProfile);
+        PaperOfModel(profiles, ReadWorkingConfiguration(session.logos.StartDirectory),
+                     session.logos.PrinterModel, session.logos.PaperProfile);
     return paper.profile == matched->id ? std::string() : matched->id;
 }
 
 void UseProfileForRun(Session& session, const std::string& id) {
-    session.PaperProfile = id;
+    session.logos.PaperProfile = id;
     UseModelPaper(session);
 }
 

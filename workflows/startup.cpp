@@ -33,13 +33,14 @@ void ChooseLanguageAtStart() {
 }
 
 bool StartUp(Session& session, const RuntimeLibraryFiles& files) {
-    session.PrintDocInfo = DefaultPrintDocInfo();
+    session.link.PrintDocInfo = DefaultPrintDocInfo();
     std::error_code error;
-    session.StartDirectory = Utf8Of(std::filesystem::current_path(error));
-    session.parallel.workingFolder = session.StartDirectory;  // the port I/O driver's files
+    session.logos.StartDirectory = Utf8Of(std::filesystem::current_path(error));
+    session.link.parallel.workingFolder =
+        session.logos.StartDirectory;  // the port I/O driver's files
     if (!BindRuntimeLibraries(files)) {
         UnbindRuntimeLibraries();
-        ShowPlain(session, msg::kLibrariesNotLoaded);
+        ShowPlain(session.channel, msg::kLibrariesNotLoaded);
         return false;
     }
     return true;
@@ -47,7 +48,7 @@ bool StartUp(Session& session, const RuntimeLibraryFiles& files) {
 
 bool MayShutDown(const Session& session) {
     if (!session.DownloadIdle) {
-        ShowPlain(session, msg::kDownloadRunning);
+        ShowPlain(session.channel, msg::kDownloadRunning);
         return false;
     }
     return true;
@@ -55,31 +56,32 @@ bool MayShutDown(const Session& session) {
 
 bool SaveFlashList(const Session& session, const std::string& model,
                    const std::vector<std::string>& holders) {
-    const std::string file = StoredLogoFileName(session.StartDirectory, model);
+    const std::string file = StoredLogoFileName(session.logos.StartDirectory, model);
     std::string why = Localize(msg::kNotAModelName);
     if (!file.empty()) {
         // The list and its "unknown" mark change together, one process at a time.
         const RecordLock lock(file);
         errno = 0;
-        if (lock.Held() && SaveLogoList(session, file) == 1) {
+        if (lock.Held() && SaveLogoList(session.logos, file) == 1) {
             // The list is true again for the printers that took it.
             for (const std::string& holder :
                  holders.empty() ? std::vector{KnownRecordHolder(session)} : holders)
-                ForgetFlashUnknown(session.StartDirectory, model, holder);
+                ForgetFlashUnknown(session.logos.StartDirectory, model, holder);
             return true;
         }
         why = !lock.Held() ? lock.Reason() : WrittenOrFailed(file, false, errno).reason;
     }
-    ShowInformation(session, FormatText(msg::kFlashListNotSaved,
-                                        (file.empty() ? model : file).c_str(), why.c_str()));
+    ShowInformation(
+        session.channel,
+        FormatText(msg::kFlashListNotSaved, (file.empty() ? model : file).c_str(), why.c_str()));
     return false;
 }
 
 void CloseLink(Session& session) {
-    PortClose(session.PortHandle, static_cast<PortKindValue>(session.PortKind.load()));
-    session.PortHandle = kNoHandle;
-    if (session.FlashDownloaded && !session.PrinterModel.empty())
-        SaveFlashList(session, session.PrinterModel);
+    PortClose(session.link.PortHandle, static_cast<PortKindValue>(session.link.PortKind.load()));
+    session.link.PortHandle = kNoHandle;
+    if (session.FlashDownloaded && !session.logos.PrinterModel.empty())
+        SaveFlashList(session, session.logos.PrinterModel);
 }
 
 void ShutDown(Session& session) {

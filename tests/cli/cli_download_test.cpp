@@ -80,12 +80,12 @@ TEST_F(CliTest, StoredLogoFileIsTheProgramsOwn) {
     auto printer = StartPrinter();
     ASSERT_EQ(Cli("download --link usb:0 --memory flash --yes --model RP-900 a.bmp b.bmp").status,
               0);
-    LogoStore session;
-    ASSERT_EQ(LoadLogoList(session, dir.File("RP-900")), 1);
-    ASSERT_EQ(session.StoredFlashLogos.Count(), 2);
-    EXPECT_EQ(session.StoredFlashLogos.GetName(1), "b.bmp");
-    EXPECT_EQ(session.StoredFlashLogos.GetPath(0), dir.File("a.bmp"));
-    EXPECT_EQ(session.StoredFlashLogos.GetWidth(0), 40u);
+    LogoStore store;
+    ASSERT_EQ(LoadLogoList(store, dir.File("RP-900")), 1);
+    ASSERT_EQ(store.StoredFlashLogos.Count(), 2);
+    EXPECT_EQ(store.StoredFlashLogos.GetName(1), "b.bmp");
+    EXPECT_EQ(store.StoredFlashLogos.GetPath(0), dir.File("a.bmp"));
+    EXPECT_EQ(store.StoredFlashLogos.GetWidth(0), 40u);
     const CliRun list = Cli("list --model RP-900");
     EXPECT_NE(list.out.find("RP-900: 2 logos in FLASH"), std::string::npos) << list.out;
     // A list file that cannot be written is named with the reason, and the

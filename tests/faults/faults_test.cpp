@@ -56,33 +56,34 @@ class FaultTest : public ::testing::TestWithParam<LinkCase> {
         setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
         setenv("DLPORTIO_SIM", dir.File("lpt.sim").c_str(), 1);
         setenv("QZUSB_STALL_MS", "300", 1);  // a USB write gives up after 300 ms without progress
-        session.timings.network = {std::chrono::milliseconds(1000), std::chrono::milliseconds(300)};
+        session.link.timings.network = {std::chrono::milliseconds(1000),
+                                        std::chrono::milliseconds(300)};
         std::filesystem::create_directories(dir.File("config/stampa/ports"));
         ASSERT_TRUE(BindRuntimeLibraries({PIXMELT_LIBRARY}));
         session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
-        session.timings.serial.statusWait = std::chrono::milliseconds(300);
-        session.timings.serial.afterTest = {0xFFFFFFFF, 0, 150, 150};
-        session.StartDirectory = dir.Path().string();
-        session.PrinterModel = "RP-820";
-        session.PortKind = GetParam().kind;
-        session.parallel.clock = test::FastParallelClock(fastClock);
+        session.link.timings.serial.statusWait = std::chrono::milliseconds(300);
+        session.link.timings.serial.afterTest = {0xFFFFFFFF, 0, 150, 150};
+        session.logos.StartDirectory = dir.Path().string();
+        session.logos.PrinterModel = "RP-820";
+        session.link.PortKind = GetParam().kind;
+        session.link.parallel.clock = test::FastParallelClock(fastClock);
         // Logos big enough that a dropped link meets the writer (more than a pipe holds).
         for (int i = 0; i < 3; ++i) {
             test::WriteAndPick(
-                session, dir, "l" + std::to_string(i) + ".bmp",
+                session.logos, dir, "l" + std::to_string(i) + ".bmp",
                 test::Bmp1(1600, 200, [](int x, int y) { return (x + y) % 5 == 0; }));
         }
-        session.FlashLogos.Append(0, "before.bmp", "/before.bmp", "/before.bmp", 32, 8, 8, 0);
-        ASSERT_EQ(
-            SaveLogoList(session, StoredLogoFileName(session.StartDirectory, session.PrinterModel)),
-            1);
-        storedBefore =
-            test::ReadFileBytes(StoredLogoFileName(session.StartDirectory, session.PrinterModel));
+        session.logos.FlashLogos.Append(0, "before.bmp", "/before.bmp", "/before.bmp", 32, 8, 8, 0);
+        ASSERT_EQ(SaveLogoList(session.logos, StoredLogoFileName(session.logos.StartDirectory,
+                                                                 session.logos.PrinterModel)),
+                  1);
+        storedBefore = test::ReadFileBytes(
+            StoredLogoFileName(session.logos.StartDirectory, session.logos.PrinterModel));
         descriptorsBefore = test::OpenDescriptors();
     }
     void TearDown() override {
         WaitForDownload(session);
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
         UnbindRuntimeLibraries();
         for (const char* v :
              {"QZUSB_DEVICE_DIR", "XDG_CONFIG_HOME", "DLPORTIO_SIM", "QZUSB_STALL_MS"})
@@ -117,12 +118,12 @@ class FaultTest : public ::testing::TestWithParam<LinkCase> {
         s.baud = 57600;
         s.networkHost = "127.0.0.1";
         s.networkPort = networkPort;
-        s.timings = session.timings;
-        s.parallel = session.parallel;
-        const LinkOpenOutcome outcome = OpenAndTestLink(s, session.PrintDocInfo);
-        session.OpenFailure = outcome.error;
-        session.PortHandle = outcome.handle;
-        session.PortConfigured = outcome.result == LinkOpenResult::Opened;
+        s.timings = session.link.timings;
+        s.parallel = session.link.parallel;
+        const LinkOpenOutcome outcome = OpenAndTestLink(s, session.link.PrintDocInfo);
+        session.link.OpenFailure = outcome.error;
+        session.link.PortHandle = outcome.handle;
+        session.link.PortConfigured = outcome.result == LinkOpenResult::Opened;
         return outcome.result;
     }
     void Download() {
@@ -131,19 +132,19 @@ class FaultTest : public ::testing::TestWithParam<LinkCase> {
         ASSERT_TRUE(WaitForDownload(session, std::chrono::seconds(60)));
     }
     void Disconnect() {
-        PortClose(session.PortHandle);
-        session.PortHandle = kNoHandle;
+        PortClose(session.link.PortHandle);
+        session.link.PortHandle = kNoHandle;
         PortClose(kNoHandle, kParallelLink);  // a failed parallel open's driver
     }
     // Nothing recorded, the stored file untouched, no descriptor left.
     void ExpectNothingChanged() {
-        EXPECT_EQ(session.FlashLogos.Count(), 1);
-        EXPECT_EQ(session.FlashLogos.GetName(0), "before.bmp");
+        EXPECT_EQ(session.logos.FlashLogos.Count(), 1);
+        EXPECT_EQ(session.logos.FlashLogos.GetName(0), "before.bmp");
         EXPECT_FALSE(session.FlashDownloaded);
         EXPECT_TRUE(session.DownloadIdle);
-        EXPECT_EQ(
-            test::ReadFileBytes(StoredLogoFileName(session.StartDirectory, session.PrinterModel)),
-            storedBefore);
+        EXPECT_EQ(test::ReadFileBytes(
+                      StoredLogoFileName(session.logos.StartDirectory, session.logos.PrinterModel)),
+                  storedBefore);
     }
     // A healthy printer afterwards: a new connection and a retry succeed.
     void ExpectRetrySucceeds() {
@@ -152,7 +153,7 @@ class FaultTest : public ::testing::TestWithParam<LinkCase> {
         ASSERT_EQ(Connect(), LinkOpenResult::Opened);
         Download();
         EXPECT_TRUE(session.FlashDownloaded);
-        EXPECT_EQ(session.FlashLogos.Count(), 3);
+        EXPECT_EQ(session.logos.FlashLogos.Count(), 3);
         Disconnect();
         healthy.reset();
         EXPECT_EQ(test::OpenDescriptors(), descriptorsBefore) << "no descriptor leaked";
@@ -164,7 +165,7 @@ class FaultTest : public ::testing::TestWithParam<LinkCase> {
     // The print fails there and stops.
     void PrintLongList() {
         for (int i = 0; i < 11000; ++i)
-            session.StoredFlashLogos.Append(i, "s.bmp", "/s", "", 32, 8, 8, 0);
+            session.logos.StoredFlashLogos.Append(i, "s.bmp", "/s", "", 32, 8, 8, 0);
         test::FakePrintPage page;
         page.label = true;
         PrintLogos(session, page);
@@ -190,7 +191,7 @@ TEST_P(FaultTest, PrinterSilentAtConnection) {
     }
     // USB: no printer at all, the device is not present; network: nobody listens.
     EXPECT_EQ(Connect(), LinkOpenResult::CommunicationFailed);
-    EXPECT_EQ(session.PortHandle, kNoHandle);
+    EXPECT_EQ(session.link.PortHandle, kNoHandle);
     *fastClock = false;
     printer.reset();
     ExpectNothingChanged();
@@ -225,7 +226,7 @@ TEST_P(FaultTest, StalledPrinter) {
     ASSERT_EQ(Connect(), LinkOpenResult::Opened);
     std::mutex reported;
     std::string result;  // the status line's last result
-    session.Outcome = [&](const std::string& text) {
+    session.channel.Outcome = [&](const std::string& text) {
         std::lock_guard lock(reported);
         result = text;
     };
@@ -236,19 +237,19 @@ TEST_P(FaultTest, StalledPrinter) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
         << "a stalled printer is given up within its time-out";
     EXPECT_EQ(op.LastHeadline(), kCommunicationFailed);
-    EXPECT_EQ(LastLinkError(session).osError, ETIMEDOUT);
+    EXPECT_EQ(LastLinkError(session.link).osError, ETIMEDOUT);
     // Below the message: where the job stopped, and why, as the link noted it.
     const std::string said = op.Texts().back();
     EXPECT_TRUE(said.find("\n发送第 ") != std::string::npos ||
                 said.find("\n结束作业时") != std::string::npos)  // the network's queue, at its end
         << said;
-    EXPECT_NE(said.find(DescribeLinkError(LastLinkError(session))), std::string::npos) << said;
+    EXPECT_NE(said.find(DescribeLinkError(LastLinkError(session.link))), std::string::npos) << said;
     {
         std::lock_guard lock(reported);
-        EXPECT_NE(result.find(DescribeLinkError(LastLinkError(session))), std::string::npos)
+        EXPECT_NE(result.find(DescribeLinkError(LastLinkError(session.link))), std::string::npos)
             << "the result line says it too: " << result;
     }
-    session.Outcome = {};
+    session.channel.Outcome = {};
     *fastClock = false;
     printer.reset();
     ExpectNothingChanged();
@@ -261,7 +262,7 @@ TEST_P(FaultTest, PrinterStallingInTheMiddleOfAPrint) {
     if (GetParam().kind == kParallelLink)
         *fastClock = true;
     PrintLongList();
-    EXPECT_EQ(LastLinkError(session).osError, ETIMEDOUT);
+    EXPECT_EQ(LastLinkError(session.link).osError, ETIMEDOUT);
     *fastClock = false;
     printer.reset();
     ExpectNothingChanged();

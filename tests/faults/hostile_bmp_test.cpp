@@ -187,8 +187,8 @@ TEST(HostileFiles, RefusedOrHandledAndNothingWrittenElsewhere) {
     std::ofstream results(saved / "hostile-results.tsv");
     for (const Hostile& h : Corpus()) {
         SCOPED_TRACE(h.name);
-        Session session;                           // each file in a session of its own
-        session.StartDirectory = inputs.string();  // the picture cache goes beside the inputs
+        Session session;                                 // each file in a session of its own
+        session.logos.StartDirectory = inputs.string();  // the picture cache goes beside the inputs
         session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
         const std::string path = (inputs / (h.name + ".bmp")).string();
         test::WriteFileBytes(path, h.bytes);
@@ -196,7 +196,7 @@ TEST(HostileFiles, RefusedOrHandledAndNothingWrittenElsewhere) {
         test::ScriptedFileDialog dialog({path});
         CSelectPage select{session};
         select.OnOpen();
-        const bool taken = session.SelectedCount == 1;
+        const bool taken = session.logos.SelectedCount == 1;
         std::string outcome = taken ? "taken"
                                     : "refused: " + (op.Texts().empty() ? std::string("(silent)")
                                                                         : op.Texts().back());
@@ -208,15 +208,15 @@ TEST(HostileFiles, RefusedOrHandledAndNothingWrittenElsewhere) {
             preview.findChild<QRadioButton*>("1072")->click();
             preview.OnListClick(preview.List()->topLevelItem(0));
             // Download through an in-process link.
-            auto link = test::ConnectFake(session, kUsbLink);
-            session.PortConfigured = true;
+            auto link = test::ConnectFake(session.link, kUsbLink);
+            session.link.PortConfigured = true;
             test::RecordingDownloadPage page(kFlashMemory);
             StartDownload(session, page);
             ASSERT_TRUE(WaitForDownload(session, std::chrono::seconds(30)));
             outcome += session.FlashDownloaded ? ", downloaded"
                                                : ", download refused: " + op.Texts().back();
             stream = link->Stream();
-            PortClose(session.PortHandle);
+            PortClose(session.link.PortHandle);
         }
         ExpectOutcome(session, h, taken, op.Texts(), stream);
         std::replace(outcome.begin(), outcome.end(), '\n', ' ');  // one line a file

@@ -66,7 +66,7 @@ class NetworkLinkTest : public ::testing::Test {
         session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
     }
     void TearDown() override {
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
         UnbindRuntimeLibraries();
         unsetenv("QZUSB_DEVICE_DIR");
     }
@@ -86,10 +86,10 @@ class NetworkLinkTest : public ::testing::Test {
         s.networkHost = "127.0.0.1";
         if (const auto at = printer->Output().find("tcp: 127.0.0.1:"); at != std::string::npos)
             s.networkPort = std::atoi(printer->Output().c_str() + at + 15);
-        const LinkOpenOutcome outcome = OpenAndTestLink(s, session.PrintDocInfo);
+        const LinkOpenOutcome outcome = OpenAndTestLink(s, session.link.PrintDocInfo);
         EXPECT_EQ(outcome.result, LinkOpenResult::Opened);
-        session.PortHandle = outcome.handle;
-        session.PortConfigured = true;
+        session.link.PortHandle = outcome.handle;
+        session.link.PortConfigured = true;
         test::RecordingDownloadPage page(kFlashMemory);
         StartDownload(session, page);
         EXPECT_TRUE(WaitForDownload(session, std::chrono::seconds(30)));
@@ -97,8 +97,8 @@ class NetworkLinkTest : public ::testing::Test {
         test::FakePrintPage print;
         print.label = true;
         PrintLogos(session, print);
-        PortClose(session.PortHandle);
-        session.PortHandle = kNoHandle;
+        PortClose(session.link.PortHandle);
+        session.link.PortHandle = kNoHandle;
         // The print ends with FF, which ends the receipt: then the capture is whole.
         EXPECT_TRUE(VirtualPrinterProcess::WaitForFile(dir.File(name + "/receipt-0001.txt")));
         printer.reset();
@@ -110,9 +110,9 @@ class NetworkLinkTest : public ::testing::Test {
 };
 
 TEST_F(NetworkLinkTest, ASessionSendsTheSameBytesAsUsb) {
-    test::WriteAndPick(session, dir, "a.bmp",
+    test::WriteAndPick(session.logos, dir, "a.bmp",
                        test::Bmp1(40, 20, [](int x, int y) { return x == y; }));
-    test::WriteAndPick(session, dir, "b.bmp",
+    test::WriteAndPick(session.logos, dir, "b.bmp",
                        test::Bmp1(100, 30, [](int x, int) { return x % 3 == 0; }));
     const auto usb = Exchange(kUsbLink);
     const auto network = Exchange(kNetworkLink);

@@ -60,16 +60,16 @@ class ConfigPageTest : public ::testing::Test {
     void SetUp() override {
         saved = std::filesystem::current_path();
         std::filesystem::current_path(dir.Path());
-        session.StartDirectory = dir.Path().string();
+        session.logos.StartDirectory = dir.Path().string();
         setenv("QZUSB_DEVICE_DIR", dir.Path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
         setenv("DLPORTIO_SIM", dir.File("lpt.sim").c_str(), 1);
         std::filesystem::create_directories(dir.File("config/stampa/ports"));
         ASSERT_TRUE(BindRuntimeLibraries());
-        session.timings.serial.statusWait = std::chrono::milliseconds(300);
+        session.link.timings.serial.statusWait = std::chrono::milliseconds(300);
     }
     void TearDown() override {
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
         UnbindRuntimeLibraries();
         std::filesystem::current_path(saved);
         for (const char* v : {"QZUSB_DEVICE_DIR", "XDG_CONFIG_HOME", "DLPORTIO_SIM"})
@@ -98,8 +98,8 @@ TEST_F(ConfigPageTest, WithoutAConfigurationFileOneModelAndCom1) {
     QComboBox* models = Find<QComboBox>(&page, 1003);
     EXPECT_EQ(Items(models), QStringList{"RP-820"});
     EXPECT_EQ(models->currentText(), "RP-820");
-    EXPECT_EQ(session.PrinterModel, "RP-820");
-    EXPECT_EQ(session.PortName, "COM1");
+    EXPECT_EQ(session.logos.PrinterModel, "RP-820");
+    EXPECT_EQ(session.link.PortName, "COM1");
     EXPECT_TRUE(Find<QRadioButton>(&page, 1004)->isChecked());
     EXPECT_FALSE(Find<QRadioButton>(&page, 1014)->isEnabled()) << "no USB device present";
     EXPECT_TRUE(Find<QComboBox>(&page, 1006)->isEnabled());
@@ -156,11 +156,11 @@ TEST_F(ConfigPageTest, UsbListShowsThePresentDevicesAndOkOpensTheChosenOne) {
     QComboBox* usb = Find<QComboBox>(&page, 1015);
     EXPECT_EQ(Items(usb), (QStringList{"QZUSB-0", "QZUSB-2"}));
     usb->setCurrentIndex(1);
-    EXPECT_EQ(session.PortKind, kSerialLink) << "the session's link changes with OK only";
+    EXPECT_EQ(session.link.PortKind, kSerialLink) << "the session's link changes with OK only";
     Ok();
-    EXPECT_EQ(session.PortKind, kUsbLink);
-    EXPECT_TRUE(session.PortConfigured);
-    EXPECT_EQ(session.PortName, "QZUSB-2");
+    EXPECT_EQ(session.link.PortKind, kUsbLink);
+    EXPECT_TRUE(session.link.PortConfigured);
+    EXPECT_EQ(session.link.PortName, "QZUSB-2");
     // The link test, then who the printer is: a device that does not answer is asked once.
     EXPECT_EQ(lp2.WaitFor(6), (std::vector<unsigned char>{0x0A, 0x1B, 0x40, 0x1D, 0x49, 66}));
     EXPECT_TRUE(lp0.Received().empty());
@@ -179,10 +179,10 @@ TEST_F(ConfigPageTest, TheConfigurationIsReadFromTheStartFolderAfterAPickElsewhe
     std::filesystem::current_path(dir.File("pictures"));
     Click(1014);
     Ok();
-    ASSERT_TRUE(session.PortConfigured);
-    EXPECT_EQ(session.PrinterModel, "Counter");
-    EXPECT_EQ(session.PaperDots, 512) << "the TM-T88V profile's paper";
-    EXPECT_FALSE(session.PrinterCuts) << "Cutter=no";
+    ASSERT_TRUE(session.link.PortConfigured);
+    EXPECT_EQ(session.logos.PrinterModel, "Counter");
+    EXPECT_EQ(session.logos.PaperDots, 512) << "the TM-T88V profile's paper";
+    EXPECT_FALSE(session.logos.PrinterCuts) << "Cutter=no";
 }
 
 TEST_F(ConfigPageTest, ALinkTheModelDoesNotOfferIsNeitherCheckedNorChosen) {
@@ -208,15 +208,15 @@ TEST_F(ConfigPageTest, NoUsbDeviceMeansNoLink) {
     EXPECT_TRUE(op.Shown().empty()) << "no message for USB";
     Ok();
     EXPECT_EQ(op.Texts(), std::vector<std::string>{"没有选择正确的通讯端口或驱动程序!"});
-    EXPECT_FALSE(session.PortConfigured);
+    EXPECT_FALSE(session.link.PortConfigured);
 }
 
 TEST_F(ConfigPageTest, OkOnTheSerialLinkSendsTheLinkTestThenAsksWhoThePrinterIs) {
     auto printer = Printer({"--serial", dir.File("config/stampa/ports/com1")});
     page.Initialize();
     Ok();
-    ASSERT_TRUE(session.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
-    EXPECT_EQ(session.PortName, "COM1");
+    ASSERT_TRUE(session.link.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
+    EXPECT_EQ(session.link.PortName, "COM1");
     EXPECT_EQ(Captured(19),
               (std::vector<unsigned char>{0x1D, 0x72, 0x01, 0x0A, 0x1D, 0x49, 66, 0x1D, 0x49, 67,
                                           0x1D, 0x49, 65, 0x1D, 0x49, 68, 0x1D, 0x49, 1}));
@@ -226,7 +226,7 @@ TEST_F(ConfigPageTest, OkOnTheSerialLinkSendsTheLinkTestThenAsksWhoThePrinterIs)
 TEST_F(ConfigPageTest, SilentSerialPrinterFailsWithTheConnectionMessage) {
     auto printer = Printer({"--serial", dir.File("config/stampa/ports/com1"), "--no-status"});
     page.Initialize();
-    session.PortConfigured = true;
+    session.link.PortConfigured = true;
     Ok();
     EXPECT_EQ(op.Shown().back(),
               (test::ShownMessage{MessageKind::Exclamation,
@@ -234,8 +234,8 @@ TEST_F(ConfigPageTest, SilentSerialPrinterFailsWithTheConnectionMessage) {
     ASSERT_EQ(op.Details().size(), 1u) << "why, under the message";
     EXPECT_EQ(op.Details()[0], dir.File("config/stampa/ports/com1") +
                                    "：连接测试失败 — 打印机没有应答：请检查电缆、电源和线路设置");
-    EXPECT_FALSE(session.PortConfigured);
-    EXPECT_EQ(session.PortHandle, kNoHandle);
+    EXPECT_FALSE(session.link.PortConfigured);
+    EXPECT_EQ(session.link.PortHandle, kNoHandle);
     EXPECT_TRUE(Find<QPushButton>(&page, 1)->isEnabled());
 }
 
@@ -244,8 +244,8 @@ TEST_F(ConfigPageTest, OkOnTheParallelLinkSendsLineFeedThenInitialize) {
     page.Initialize();
     Click(1005);
     Ok();
-    ASSERT_TRUE(session.PortConfigured);
-    EXPECT_EQ(session.PortName, "LPT1");
+    ASSERT_TRUE(session.link.PortConfigured);
+    EXPECT_EQ(session.link.PortName, "LPT1");
     EXPECT_EQ(Captured(3), (std::vector<unsigned char>{0x0A, 0x1B, 0x40})) << "it cannot read";
 }
 
@@ -263,8 +263,8 @@ TEST_F(ConfigPageTest, NetworkLinkFromTheConfigurationFileEvenForAModelWithoutUs
     EXPECT_TRUE(host->isEnabled());
     EXPECT_FALSE(Find<QComboBox>(&page, 1006)->isEnabled());
     Ok();
-    ASSERT_TRUE(session.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
-    EXPECT_EQ(session.PortName, "127.0.0.1:" + port);
+    ASSERT_TRUE(session.link.PortConfigured) << (op.Texts().empty() ? "" : op.Texts().back());
+    EXPECT_EQ(session.link.PortName, "127.0.0.1:" + port);
     EXPECT_EQ(Captured(18),
               (std::vector<unsigned char>{0x0A, 0x1B, 0x40, 0x1D, 0x49, 66, 0x1D, 0x49, 67, 0x1D,
                                           0x49, 65, 0x1D, 0x49, 68, 0x1D, 0x49, 1}));
@@ -273,8 +273,8 @@ TEST_F(ConfigPageTest, NetworkLinkFromTheConfigurationFileEvenForAModelWithoutUs
     Find<QLineEdit>(&page, 1092)->setText("1");
     Ok();
     EXPECT_EQ(op.Texts().back(), "通讯失败.请检查打印机是否与通讯端口正确连接。");
-    EXPECT_FALSE(session.PortConfigured);
-    EXPECT_EQ(session.PortHandle, kNoHandle);
+    EXPECT_FALSE(session.link.PortConfigured);
+    EXPECT_EQ(session.link.PortHandle, kNoHandle);
 }
 
 TEST_F(ConfigPageTest, OkWaitsForAnAddressWithoutBlanksAndAPortOfOneTo65535) {
@@ -313,7 +313,7 @@ TEST_F(ConfigPageTest, TheLastOkChoiceIsPreselectedAtTheNextStartAndNothingConne
     Find<QLineEdit>(&page, 1091)->setText("127.0.0.1");
     Find<QLineEdit>(&page, 1092)->setText("1");  // nobody there: OK fails, the choice stays
     Ok();
-    EXPECT_FALSE(session.PortConfigured);
+    EXPECT_FALSE(session.link.PortConfigured);
 
     Session next;
     CConfigPage again{next};
@@ -325,8 +325,8 @@ TEST_F(ConfigPageTest, TheLastOkChoiceIsPreselectedAtTheNextStartAndNothingConne
     EXPECT_EQ(again.ChosenLink(), kNetworkLink);
     EXPECT_EQ(Find<QLineEdit>(&again, 1091)->text(), "127.0.0.1");
     EXPECT_EQ(Find<QLineEdit>(&again, 1092)->text(), "1");
-    EXPECT_FALSE(next.PortConfigured) << "nothing connects by itself";
-    EXPECT_EQ(next.PortHandle, kNoHandle);
+    EXPECT_FALSE(next.link.PortConfigured) << "nothing connects by itself";
+    EXPECT_EQ(next.link.PortHandle, kNoHandle);
 
     // What Stampa.ini names wins over what was remembered; the rest is remembered.
     std::ofstream(dir.File("Stampa.ini"))
@@ -347,28 +347,28 @@ TEST_F(ConfigPageTest, ANewConnectionSavesTheOldModelsListAndLoadsTheNewOnes) {
         << "[Common]\nNumber=2\n[Pos1]\nName=RP-820\n[Pos2]\nName=RP-900\n";
     test::FifoReader lp0(dir.File("lp0"));
     page.Initialize();
-    session.FlashLogos.Append(0, "a.bmp", "/a.bmp", "/a.bmp", 32, 8, 8, 0);
-    session.FlashLogos.Append(1, "b.bmp", "/b.bmp", "/b.bmp", 32, 8, 8, 0);
-    session.FlashLogos.Append(2, "c.bmp", "/c.bmp", "/c.bmp", 32, 8, 8, 0);
+    session.logos.FlashLogos.Append(0, "a.bmp", "/a.bmp", "/a.bmp", 32, 8, 8, 0);
+    session.logos.FlashLogos.Append(1, "b.bmp", "/b.bmp", "/b.bmp", 32, 8, 8, 0);
+    session.logos.FlashLogos.Append(2, "c.bmp", "/c.bmp", "/c.bmp", 32, 8, 8, 0);
     session.FlashDownloaded = true;
     session.RamDownloaded = true;
-    session.StoredFlashLogos.Append(0, "stale.bmp", "/s", "/s", 0, 0, 0, 0);
+    session.logos.StoredFlashLogos.Append(0, "stale.bmp", "/s", "/s", 0, 0, 0, 0);
     Find<QComboBox>(&page, 1003)->setCurrentIndex(1);
     Click(1014);
     Ok();
-    ASSERT_TRUE(session.PortConfigured);
-    EXPECT_EQ(session.PrinterModel, "RP-900");
+    ASSERT_TRUE(session.link.PortConfigured);
+    EXPECT_EQ(session.logos.PrinterModel, "RP-900");
     EXPECT_TRUE(std::filesystem::exists(dir.File("RP-820"))) << "saved under the old model";
     EXPECT_FALSE(std::filesystem::exists(dir.File("RP-900")));
-    EXPECT_EQ(session.StoredFlashLogos.Length(), 0) << "RP-900 has no file yet";
-    EXPECT_TRUE(session.StoredListLoaded);
+    EXPECT_EQ(session.logos.StoredFlashLogos.Length(), 0) << "RP-900 has no file yet";
+    EXPECT_TRUE(session.logos.StoredListLoaded);
     EXPECT_FALSE(session.FlashDownloaded);
     EXPECT_FALSE(session.RamDownloaded);
     // Back to RP-820: its three logos come back.
     Find<QComboBox>(&page, 1003)->setCurrentIndex(0);
     Ok();
-    EXPECT_EQ(session.StoredFlashLogos.Count(), 3);
-    EXPECT_EQ(session.StoredFlashLogos.GetName(2), "c.bmp");
+    EXPECT_EQ(session.logos.StoredFlashLogos.Count(), 3);
+    EXPECT_EQ(session.logos.StoredFlashLogos.GetName(2), "c.bmp");
 }
 
 TEST_F(ConfigPageTest, DriverListHoldsTheQualifyingQueuesAndOkUsesTwoDocuments) {
@@ -387,13 +387,13 @@ TEST_F(ConfigPageTest, DriverListHoldsTheQualifyingQueuesAndOkUsesTwoDocuments) 
         << "Office_Laser does not qualify";
     EXPECT_EQ(drivers->currentIndex(), 0);
     Ok();  // the rejecting queue refuses the document: no message, no link
-    EXPECT_FALSE(session.PortConfigured);
+    EXPECT_FALSE(session.link.PortConfigured);
     EXPECT_TRUE(op.Shown().empty());
     const auto before = size();
     drivers->setCurrentIndex(1);
     Ok();
-    ASSERT_TRUE(session.PortConfigured);
-    EXPECT_EQ(session.PortName, "Driver");
+    ASSERT_TRUE(session.link.PortConfigured);
+    EXPECT_EQ(session.link.PortName, "Driver");
     for (int i = 0; i < 300 && size() < before + 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(capture, std::ios::binary);
@@ -482,14 +482,14 @@ TEST(StampaStart, ExitAfterAFlashDownloadWritesTheModelsFile) {
     std::filesystem::current_path(dir.Path());
     CStampaApp app;
     ASSERT_TRUE(app.Start());
-    app.CurrentSession().PrinterModel = "RP-820";
-    app.CurrentSession().FlashLogos.Append(0, "a.bmp", "/a.bmp", "/a.bmp", 32, 8, 8, 0);
+    app.CurrentSession().logos.PrinterModel = "RP-820";
+    app.CurrentSession().logos.FlashLogos.Append(0, "a.bmp", "/a.bmp", "/a.bmp", 32, 8, 8, 0);
     app.ShutDown();
     EXPECT_FALSE(std::filesystem::exists(dir.File("RP-820")))
         << "no FLASH download: nothing written";
 
     ASSERT_TRUE(app.Start());
-    app.CurrentSession().PrinterModel = "RP-820";
+    app.CurrentSession().logos.PrinterModel = "RP-820";
     app.CurrentSession().FlashDownloaded = true;
     // The file dialog makes the pictures' folder the working directory.
     std::filesystem::current_path(dir.File("pictures"));
@@ -510,10 +510,10 @@ TEST_F(ConfigPageTest, DetectFindsTheSerialPrintersRateAndHandshake) {
     EXPECT_EQ(Find<QComboBox>(&page, 1007)->currentText(), "38400");
     EXPECT_EQ(Find<QComboBox>(&page, 1042)->currentText(), "DTR/DSR");
     EXPECT_EQ(page.StatusLine(), "找到打印机：38400 波特，DTR/DSR（按确定连接）");
-    EXPECT_FALSE(session.PortConfigured) << "nothing is taken before OK";
+    EXPECT_FALSE(session.link.PortConfigured) << "nothing is taken before OK";
     Ok();
-    EXPECT_TRUE(session.PortConfigured);
-    EXPECT_EQ(session.PortBaudRate, 38400);
+    EXPECT_TRUE(session.link.PortConfigured);
+    EXPECT_EQ(session.link.PortBaudRate, 38400);
 }
 
 // "查找…" on loopback addresses given through the page's seam: the printer

@@ -48,11 +48,11 @@ class PageListsTest : public ::testing::Test {
     void Pick(std::initializer_list<std::uint32_t> sizes) {
         int i = 0;
         for (std::uint32_t size : sizes) {
-            session.SelectedLogos.Append(i, "l" + std::to_string(i) + ".bmp", "/p", "/p", size, 8,
-                                         8, 0);
+            session.logos.SelectedLogos.Append(i, "l" + std::to_string(i) + ".bmp", "/p", "/p",
+                                               size, 8, 8, 0);
             ++i;
         }
-        session.LogosPicked = true;
+        session.logos.LogosPicked = true;
     }
     RecordingOperator op;
 };
@@ -92,8 +92,8 @@ TEST_F(PageListsTest, DownloadPageNumbersByMemoryAndSumsInKiloBytes) {
 // A pick the memory cannot take is said on the page before the button is pressed.
 TEST_F(PageListsTest, APickTheMemoryCannotTakeDisablesTheButtonWithTheReason) {
     Pick({8000, 7000});
-    session.SelectedCount = 2;
-    session.SelectedBytes = 15000;
+    session.logos.SelectedCount = 2;
+    session.logos.SelectedBytes = 15000;
     CDownloadPage page{session};
     page.OnShow();  // FLASH takes them
     auto* button = Find<QPushButton>(&page, 1026);
@@ -106,10 +106,10 @@ TEST_F(PageListsTest, APickTheMemoryCannotTakeDisablesTheButtonWithTheReason) {
     EXPECT_EQ(page.StatusText().toStdString(), reason) << "said under the progress bar";
     EXPECT_EQ(Find<QLabel>(&page, 1022)->toolTip().toStdString(), reason) << "on the size line";
     // Nine small logos: RAM holds eight; the count line says so.
-    session.SelectedLogos.RemoveAll();
+    session.logos.SelectedLogos.RemoveAll();
     Pick({10, 10, 10, 10, 10, 10, 10, 10, 10});
-    session.SelectedCount = 9;
-    session.SelectedBytes = 90;
+    session.logos.SelectedCount = 9;
+    session.logos.SelectedBytes = 90;
     page.OnMemory(kRamMemory);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(Find<QLabel>(&page, 1023)->toolTip().isEmpty()) << "on the count line";
@@ -122,24 +122,24 @@ TEST_F(PageListsTest, APickTheMemoryCannotTakeDisablesTheButtonWithTheReason) {
 
 TEST_F(PageListsTest, DownloadTimeEstimateForASerialLink) {
     // 576 x 200 to FLASH: 14407 bytes of 10 bits, and each one-byte write.
-    session.SelectedLogos.Append(0, "wide.bmp", "/w", "/w", 14400, 576, 200, 0);
-    session.SelectedCount = 1;
-    session.LogosPicked = true;
-    session.PortKind = kSerialLink;
+    session.logos.SelectedLogos.Append(0, "wide.bmp", "/w", "/w", 14400, 576, 200, 0);
+    session.logos.SelectedCount = 1;
+    session.logos.LogosPicked = true;
+    session.link.PortKind = kSerialLink;
     const std::pair<int, const char*> cases[] = {{9600, "预计 15 秒"}, {57600, "预计 3 秒"}};
     CDownloadPage page{session};
     for (const auto& [baud, text] : cases) {
-        session.PortBaudRate = baud;
+        session.link.PortBaudRate = baud;
         page.OnShow();
         EXPECT_EQ(page.EstimateText(), text) << baud;
     }
     // The open link is serial: the estimate reads the link itself, whatever
     // kind the session last tried.
-    auto serial = test::ConnectFake(session, kSerialLink);
-    session.PortKind = kUsbLink;
+    auto serial = test::ConnectFake(session.link, kSerialLink);
+    session.link.PortKind = kUsbLink;
     page.OnShow();
     EXPECT_EQ(page.EstimateText(), "预计 3 秒");
-    PortClose(session.PortHandle);
+    PortClose(session.link.PortHandle);
 }
 
 TEST_F(PageListsTest, PrintPageDefaultsAndChoices) {
@@ -159,14 +159,14 @@ TEST_F(PageListsTest, PrintPageDefaultsAndChoices) {
     EXPECT_EQ(page.Align(), LogoAlign::Left);
     align->setCurrentIndex(2);
     EXPECT_EQ(page.Align(), LogoAlign::Right) << align->currentText().toStdString();
-    session.StoredFlashLogos.Append(0, "s.bmp", "/s", "", 32, 8, 8, 0);
+    session.logos.StoredFlashLogos.Append(0, "s.bmp", "/s", "", 32, 8, 8, 0);
     page.RefreshFlashList();
     EXPECT_EQ(Column(page.List(), 0), QStringList{"1"});
     emit page.List()->itemClicked(page.List()->topLevelItem(0), 0);
     EXPECT_EQ(page.Range(), kPrintPart);
     EXPECT_TRUE(Find<QRadioButton>(&page, 1029)->isChecked()) << "a click switches to 部分";
     // RAM logos kept from before a new connection are not listed.
-    session.RamLogos.Append(0, "r.bmp", "/r", "/r", 32, 8, 8, 0);
+    session.logos.RamLogos.Append(0, "r.bmp", "/r", "/r", 32, 8, 8, 0);
     Find<QRadioButton>(&page, 1047)->click();
     EXPECT_EQ(page.List()->topLevelItemCount(), 0);
     EXPECT_EQ(page.CountText(), "0 / 8");
@@ -189,7 +189,7 @@ TEST_F(PageListsTest, PrintPageDefaultsAndChoices) {
 
 TEST_F(PageListsTest, RamBeforeAnyRamDownloadIsRefused) {
     CPrintPage page{session};
-    session.PortConfigured = true;
+    session.link.PortConfigured = true;
     Find<QRadioButton>(&page, 1047)->click();
     page.OnPrint();
     EXPECT_EQ(op.Texts(), std::vector<std::string>{"请先将位图下载到RAM!"});

@@ -24,7 +24,7 @@ class PagesTest : public ::testing::Test {
     Session session;
     void SetUp() override {
         ASSERT_TRUE(BindPixmelt(PIXMELT_LIBRARY));
-        session.StartDirectory = dir.Path().string();  // the picture cache beside it
+        session.logos.StartDirectory = dir.Path().string();  // the picture cache beside it
     }
     void TearDown() override { UnbindPixmelt(); }
     std::string File(const std::string& name, const std::vector<unsigned char>& bytes) {

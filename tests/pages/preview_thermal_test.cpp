@@ -24,7 +24,7 @@ namespace {
 using test::Find;
 
 TEST_F(PagesTest, ThePreviewOffersTheThermalMethodsDensityAndCalibration) {
-    session.PrinterModel = "RP-820";
+    session.logos.PrinterModel = "RP-820";
     test::WriteFileBytes(dir.File("shade.png"), test::Png(48, 16, [](int x, int y) {
                              const auto v = static_cast<unsigned char>(x * 5 + y);
                              return test::Rgba{v, v, v, 255};
@@ -41,8 +41,8 @@ TEST_F(PagesTest, ThePreviewOffersTheThermalMethodsDensityAndCalibration) {
     EXPECT_EQ(preview.CurrentMethod(), kPixmeltDitherM3) << "a BMP: Dither M3";
 
     Find<QRadioButton>(&preview, 1084)->click();  // Floyd–Steinberg
-    EXPECT_EQ(session.SelectedLogos.GetMode(1), kPixmeltFloydSteinberg);
-    const auto atTone100 = test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(1));
+    EXPECT_EQ(session.logos.SelectedLogos.GetMode(1), kPixmeltFloydSteinberg);
+    const auto atTone100 = test::ReadFileBytes(session.logos.SelectedLogos.GetConvertedPath(1));
     preview.SetDefaultButton()->click();
     {
         // Closed again at once: Windows replaces no file that is open.
@@ -56,23 +56,23 @@ TEST_F(PagesTest, ThePreviewOffersTheThermalMethodsDensityAndCalibration) {
     EXPECT_EQ(density->currentData().toInt(), 100);
     preview.OnListClick(preview.List()->topLevelItem(1));
     preview.OnDensity(density->findData(120));
-    EXPECT_EQ(session.Tone.load(), 120);
+    EXPECT_EQ(session.logos.Tone.load(), 120);
     EXPECT_EQ(ReadConfiguration(dir.File("Stampa.ini")).ConversionOf("RP-820").tone, 120);
-    EXPECT_NE(test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(1)), atTone100)
+    EXPECT_NE(test::ReadFileBytes(session.logos.SelectedLogos.GetConvertedPath(1)), atTone100)
         << "shown again at the new tone";
 
     const int plainWidth = preview.Shown().width();
     preview.AsPrintedBox()->setChecked(true);
     EXPECT_EQ(preview.Shown().width(), 4 * plainWidth) << "round dots, 4 pixels a dot";
 
-    auto link = test::ConnectFake(session, kUsbLink);
-    session.PortConfigured = true;
+    auto link = test::ConnectFake(session.link, kUsbLink);
+    session.link.PortConfigured = true;
     preview.CalibrateButton()->click();
     int strips = 0;
     for (const auto& w : link->Writes())
         strips += w.size() > 3 && w[0] == 0x1D && w[1] == 0x76 && w[2] == 0x30;
     EXPECT_EQ(strips, 7);
-    PortClose(session.PortHandle);
+    PortClose(session.link.PortHandle);
 }
 
 }  // namespace

@@ -110,14 +110,14 @@ TEST_F(PagesTest, ThreeFilesBecomeRowsZeroToTwo) {
     EXPECT_EQ(page.List()->topLevelItem(1)->text(2), QString::fromStdString(dir.File("b.bmp")));
     EXPECT_EQ(page.List()->topLevelItem(1)->text(3), "2800");  // 4 x 7 x 100
     EXPECT_EQ(page.CountText(), "3");
-    EXPECT_EQ(session.SelectedCount, 3);
-    EXPECT_EQ(session.CurrentLogo, 0);
-    EXPECT_TRUE(session.LogosPicked);
+    EXPECT_EQ(session.logos.SelectedCount, 3);
+    EXPECT_EQ(session.logos.CurrentLogo, 0);
+    EXPECT_TRUE(session.logos.LogosPicked);
     EXPECT_TRUE(op.Shown().empty());
 }
 
 TEST_F(PagesTest, ALogoWiderThanThePaperIsMarkedAndAskedAboutBeforeADownload) {
-    session.PaperProfile = "TM-T88V";  // 512 dots
+    session.logos.PaperProfile = "TM-T88V";  // 512 dots
     UseModelPaper(session);
     CSelectPage page{session};
     dialog.next = {Mono("wide.bmp", 600, 8), Mono("narrow.bmp")};
@@ -127,8 +127,8 @@ TEST_F(PagesTest, ALogoWiderThanThePaperIsMarkedAndAskedAboutBeforeADownload) {
     EXPECT_FALSE(wide->icon(1).isNull());
     EXPECT_TRUE(page.List()->topLevelItem(1)->toolTip(1).isEmpty());
 
-    auto link = test::ConnectFake(session, kUsbLink);
-    session.PortConfigured = true;
+    auto link = test::ConnectFake(session.link, kUsbLink);
+    session.link.PortConfigured = true;
     CDownloadPage download{session};
     op.AnswerNext(Answer::Cancel);  // the width's, asked first as for every memory
     download.OnDownload();
@@ -143,22 +143,22 @@ TEST_F(PagesTest, ALogoWiderThanThePaperIsMarkedAndAskedAboutBeforeADownload) {
     download.OnDownload();
     ASSERT_TRUE(WaitForDownload(session, std::chrono::seconds(20)));
     EXPECT_TRUE(session.FlashDownloaded);
-    EXPECT_TRUE(session.SelectedLogos.GetFitted(0));
-    EXPECT_EQ(session.FlashLogos.GetWidth(0), 512u) << "sent at the paper's width";
-    EXPECT_EQ(session.FlashLogos.GetWidth(1), 40u) << "the narrow one as it was";
-    PortClose(session.PortHandle);
+    EXPECT_TRUE(session.logos.SelectedLogos.GetFitted(0));
+    EXPECT_EQ(session.logos.FlashLogos.GetWidth(0), 512u) << "sent at the paper's width";
+    EXPECT_EQ(session.logos.FlashLogos.GetWidth(1), 40u) << "the narrow one as it was";
+    PortClose(session.link.PortHandle);
 }
 
 // Logos let go as they are at the download are not asked about again when printed.
 TEST_F(PagesTest, AWideLogoLetGoAtTheDownloadIsNotAskedAboutAtThePrint) {
-    session.PaperProfile = "TM-T88V";  // 512 dots
+    session.logos.PaperProfile = "TM-T88V";  // 512 dots
     UseModelPaper(session);
     session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
     CSelectPage page{session};
     dialog.next = {Mono("wide.bmp", 600, 8)};
     page.OnOpen();
-    auto link = test::ConnectFake(session, kUsbLink);
-    session.PortConfigured = true;
+    auto link = test::ConnectFake(session.link, kUsbLink);
+    session.link.PortConfigured = true;
     CDownloadPage download{session};
     download.OnDownload();  // OK to the width, OK to the download
     ASSERT_TRUE(WaitForDownload(session, std::chrono::seconds(20)));
@@ -169,13 +169,13 @@ TEST_F(PagesTest, AWideLogoLetGoAtTheDownloadIsNotAskedAboutAtThePrint) {
     print.OnPrint();
     EXPECT_EQ(op.Texts().size(), asked) << "no second width question";
     EXPECT_FALSE(link->Stream().empty());
-    PortClose(session.PortHandle);
+    PortClose(session.link.PortHandle);
 }
 
 // "适合纸宽" is each logo's own choice: a fitted logo is checked at the width
 // it is sent with, and unticking the box undoes that logo's fit.
 TEST_F(PagesTest, AFittedLogoIsCheckedAtTheWidthSent) {
-    session.PaperProfile = "TM-T88V";  // 512 dots
+    session.logos.PaperProfile = "TM-T88V";  // 512 dots
     UseModelPaper(session);
     CSelectPage select{session};
     dialog.next = {Photo("wide.bmp", 600, 20), Photo("other.bmp", 600, 20)};
@@ -185,11 +185,11 @@ TEST_F(PagesTest, AFittedLogoIsCheckedAtTheWidthSent) {
     Find<QRadioButton>(&preview, 1072)->click();  // "变化后状态"
     preview.OnListClick(preview.List()->topLevelItem(0));
     Find<QCheckBox>(&preview, 1082)->setChecked(true);
-    EXPECT_EQ(session.SelectedLogos.GetWidth(0), 512u);
+    EXPECT_EQ(session.logos.SelectedLogos.GetWidth(0), 512u);
     preview.OnListClick(preview.List()->topLevelItem(1));
     EXPECT_FALSE(Find<QCheckBox>(&preview, 1082)->isChecked()) << "the other logo is not fitted";
-    auto link = test::ConnectFake(session, kUsbLink);
-    session.PortConfigured = true;
+    auto link = test::ConnectFake(session.link, kUsbLink);
+    session.link.PortConfigured = true;
     CDownloadPage download{session};
     op.AnswerNext(Answer::Cancel);
     download.OnDownload();
@@ -199,8 +199,8 @@ TEST_F(PagesTest, AFittedLogoIsCheckedAtTheWidthSent) {
     preview.OnListClick(preview.List()->topLevelItem(0));
     EXPECT_TRUE(Find<QCheckBox>(&preview, 1082)->isChecked());
     Find<QCheckBox>(&preview, 1082)->setChecked(false);
-    EXPECT_EQ(session.SelectedLogos.GetWidth(0), 600u) << "unticked: the fit is undone";
-    PortClose(session.PortHandle);
+    EXPECT_EQ(session.logos.SelectedLogos.GetWidth(0), 600u) << "unticked: the fit is undone";
+    PortClose(session.link.PortHandle);
 }
 
 TEST_F(PagesTest, AtMost255LogosAndTheOpenButtonFollowsTheLimit) {
@@ -209,14 +209,14 @@ TEST_F(PagesTest, AtMost255LogosAndTheOpenButtonFollowsTheLimit) {
     for (int i = 0; i < 300; ++i)
         dialog.next.push_back(Mono("m" + std::to_string(i) + ".bmp", 8, 8));
     page.OnOpen();
-    EXPECT_EQ(session.SelectedCount, 255);
+    EXPECT_EQ(session.logos.SelectedCount, 255);
     EXPECT_TRUE(op.Shown().empty()) << "the rest are dropped without a message";
     auto* open = Find<QPushButton>(&page, 1010);
     EXPECT_FALSE(open->isEnabled());
     SelectRows(page.List(), {7});
     page.OnDelete();
     EXPECT_EQ(op.Texts(), std::vector<std::string>{"删除吗?"});
-    EXPECT_EQ(session.SelectedCount, 254);
+    EXPECT_EQ(session.logos.SelectedCount, 254);
     EXPECT_TRUE(open->isEnabled());
 }
 
@@ -225,7 +225,7 @@ TEST_F(PagesTest, FilesOfOtherKindsAreRefusedWithTheirMessages) {
     dialog.next = {Mono("a.bmp"), File("four.bmp", BmpHeader(8, 8, 4)),
                    File("huge.bmp", BmpHeader(9000, 8, 1)), Photo("b.bmp")};
     page.OnOpen();
-    EXPECT_EQ(session.SelectedCount, 2);
+    EXPECT_EQ(session.logos.SelectedCount, 2);
     EXPECT_EQ(op.Texts(),
               (std::vector<std::string>{
                   "图片 four.bmp 已损坏或不完整，无法打开。",
@@ -248,7 +248,7 @@ TEST_F(PagesTest, FilesOfOtherKindsAreRefusedWithTheirMessages) {
 
 TEST_F(PagesTest, AFileIsPickedOnceAndTheDeleteKeyRemovesTheSelectedRows) {
     std::vector<std::string> status;
-    session.Outcome = [&status](const std::string& text) { status.push_back(text); };
+    session.channel.Outcome = [&status](const std::string& text) { status.push_back(text); };
     CSelectPage page{session};
     dialog.next = {Mono("a.bmp"), Mono("b.bmp")};
     page.OnOpen();
@@ -262,7 +262,7 @@ TEST_F(PagesTest, AFileIsPickedOnceAndTheDeleteKeyRemovesTheSelectedRows) {
     EXPECT_EQ(op.Texts(), std::vector<std::string>{"删除吗?"}) << "the button's question";
     EXPECT_EQ(status.back(), "") << "the next action clears what the pick said";
     EXPECT_EQ(page.CountText(), "2");
-    EXPECT_EQ(session.SelectedLogos.GetName(1), "c.bmp");
+    EXPECT_EQ(session.logos.SelectedLogos.GetName(1), "c.bmp");
 }
 
 TEST_F(PagesTest, DeletingRowsAdjustsTheShownLogo) {
@@ -274,7 +274,7 @@ TEST_F(PagesTest, DeletingRowsAdjustsTheShownLogo) {
         for (int i = 0; i < 5; ++i)
             dialog.next.push_back(Mono("m" + std::to_string(i) + ".bmp"));
         page.OnOpen();
-        session.CurrentLogo = current;
+        session.logos.CurrentLogo = current;
         SelectRows(page.List(), {1, 3});
         op.AnswerNext(Answer::Ok);
         page.OnDelete();
@@ -282,8 +282,8 @@ TEST_F(PagesTest, DeletingRowsAdjustsTheShownLogo) {
         ASSERT_EQ(page.List()->topLevelItemCount(), 3);
         EXPECT_EQ(page.List()->topLevelItem(2)->text(0), "2");
         EXPECT_EQ(page.List()->topLevelItem(2)->text(1), "m4.bmp");
-        EXPECT_EQ(session.CurrentLogo, current == 4 ? 2 : -1);
-        EXPECT_EQ(session.SelectedLogos.GetName(1), "m2.bmp");
+        EXPECT_EQ(session.logos.CurrentLogo, current == 4 ? 2 : -1);
+        EXPECT_EQ(session.logos.SelectedLogos.GetName(1), "m2.bmp");
     }
     CSelectPage page{session};
     page.List()->clearSelection();
@@ -301,7 +301,7 @@ TEST_F(PagesTest, SizesAreShownInKiloBytesRoundedToTheNearest) {
     EXPECT_EQ(page.SizeText(), "2 K Bytes");
     dialog.accept = false;  // a cancelled dialog changes nothing
     page.OnOpen();
-    EXPECT_EQ(session.SelectedCount, 1);
+    EXPECT_EQ(session.logos.SelectedCount, 1);
 }
 
 TEST_F(PagesTest, PreviewConvertsATrueColourLogoWithDitherM3AtOnce) {
@@ -318,29 +318,29 @@ TEST_F(PagesTest, PreviewConvertsATrueColourLogoWithDitherM3AtOnce) {
     EXPECT_EQ(preview.CurrentMethod(), 1);
     EXPECT_TRUE(Find<QRadioButton>(&preview, 1074)->isChecked());
     // The conversion lands in the picture cache, never beside the operator's pictures.
-    const std::string converted = session.SelectedLogos.GetConvertedPath(1);
+    const std::string converted = session.logos.SelectedLogos.GetConvertedPath(1);
     EXPECT_EQ(std::filesystem::path(converted).parent_path(), dir.File("picture-cache"));
     EXPECT_TRUE(converted.ends_with("Temp.bmp")) << converted;
-    EXPECT_EQ(session.SelectedLogos.GetMode(1), 1);
+    EXPECT_EQ(session.logos.SelectedLogos.GetMode(1), 1);
     EXPECT_TRUE(std::filesystem::exists(converted));
     EXPECT_FALSE(std::filesystem::exists(dir.File("pTemp.bmp")));
-    EXPECT_EQ(session.CurrentLogo, 1);
+    EXPECT_EQ(session.logos.CurrentLogo, 1);
     // A monochrome logo switches the page back to the picked view.
     preview.OnListClick(preview.List()->topLevelItem(0));
     EXPECT_EQ(preview.ConvertedView(), 0);
     EXPECT_TRUE(Find<QRadioButton>(&preview, 1071)->isChecked());
     EXPECT_FALSE(Find<QRadioButton>(&preview, 1072)->isEnabled());
     EXPECT_FALSE(Find<QSlider>(&preview, 1078)->isEnabled());
-    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(1), converted)
+    EXPECT_EQ(session.logos.SelectedLogos.GetConvertedPath(1), converted)
         << "the earlier logo keeps its conversion";
-    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(0), dir.File("m.bmp"));
+    EXPECT_EQ(session.logos.SelectedLogos.GetConvertedPath(0), dir.File("m.bmp"));
     EXPECT_TRUE(op.Shown().empty());
 }
 
 // A PNG picked on the select page shows its own name and path; "试打印" on
 // the preview prints it as shown with GS v 0 and stores nothing.
 TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
-    session.StartDirectory = dir.Path().string();
+    session.logos.StartDirectory = dir.Path().string();
     test::WriteFileBytes(
         dir.File("logo.png"), test::Png(40, 12, [](int x, int) {
             return test::Rgba{0, 0, 0, static_cast<unsigned char>(x < 20 ? 255 : 0)};
@@ -352,10 +352,10 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
     EXPECT_EQ(select.List()->topLevelItem(0)->text(1), "logo.png");
     EXPECT_EQ(select.List()->topLevelItem(0)->text(2),
               QString::fromStdString(dir.File("logo.png")));
-    auto link = test::ConnectFake(session, kUsbLink);
-    session.PortConfigured = true;
+    auto link = test::ConnectFake(session.link, kUsbLink);
+    session.link.PortConfigured = true;
     std::vector<std::string> status;
-    session.Outcome = [&status](const std::string& text) { status.push_back(text); };
+    session.channel.Outcome = [&status](const std::string& text) { status.push_back(text); };
     CPreviewPage preview{session};
     preview.OnShow();
     preview.OnListClick(preview.List()->topLevelItem(0));
@@ -369,7 +369,7 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
               (std::vector<unsigned char>{0xFF, 0xFF, 0xF0, 0x00, 0x00}));
     EXPECT_EQ(status, std::vector<std::string>{"已试打印 logo.png"});
     EXPECT_FALSE(session.FlashDownloaded);
-    EXPECT_EQ(session.FlashLogos.Count(), 0);
+    EXPECT_EQ(session.logos.FlashLogos.Count(), 0);
     // The receipt is finished: fed to the cutting position and cut.
     EXPECT_EQ(writes.back(), (std::vector<unsigned char>{0x1D, 0x56, 66, 0}));
 
@@ -381,7 +381,7 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
     preview.List()->setFocus();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(preview.List(), &down);
-    EXPECT_EQ(session.CurrentLogo, 1);
+    EXPECT_EQ(session.logos.CurrentLogo, 1);
     Find<QRadioButton>(&preview, 1060)->click();
     const std::size_t before = link->Writes().size();
     Find<QPushButton>(&preview, 1095)->click();
@@ -401,13 +401,13 @@ TEST_F(PagesTest, APngIsPickedShownAndTestPrintedFromThePreview) {
     ASSERT_GE(third.size(), centred + 4);
     EXPECT_EQ(third[centred], (std::vector<unsigned char>{0x1B, 0x61, 1}));
     EXPECT_EQ(third[third.size() - 2], (std::vector<unsigned char>{0x1B, 0x61, 0}));
-    PortClose(session.PortHandle);
+    PortClose(session.link.PortHandle);
 }
 
 // The highlighted row is the logo drawn, from the first showing; the box
 // shows it whole on the model's paper, and "适合纸宽" changes it at once.
 TEST_F(PagesTest, TheHighlightedRowIsShownWholeOnThePaper) {
-    session.PaperDots = 576;
+    session.logos.PaperDots = 576;
     CSelectPage select{session};
     const std::string wide = File("wide.bmp", Bmp24(1000, 60, [](int x, int) {
                                       const unsigned char v = x >= 950 ? 0 : 255;
@@ -419,7 +419,7 @@ TEST_F(PagesTest, TheHighlightedRowIsShownWholeOnThePaper) {
     preview.OnShow();
     ASSERT_NE(preview.List()->currentItem(), nullptr);
     EXPECT_EQ(preview.List()->indexOfTopLevelItem(preview.List()->currentItem()), 0);
-    EXPECT_EQ(session.CurrentLogo, 0);
+    EXPECT_EQ(session.logos.CurrentLogo, 0);
     EXPECT_EQ(preview.Shown().size(), QSize(40, 8)) << "row 0 is drawn on the first showing";
 
     preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
@@ -434,19 +434,20 @@ TEST_F(PagesTest, TheHighlightedRowIsShownWholeOnThePaper) {
     preview.FitPaperBox()->setChecked(true);
     EXPECT_EQ(preview.ConvertedView(), 1) << "fitting is a conversion, shown at once";
     EXPECT_EQ(preview.Shown().width(), 576);
-    EXPECT_EQ(preview.List()->topLevelItem(1)->text(2).toInt(), session.SelectedLogos.GetSize(1))
+    EXPECT_EQ(preview.List()->topLevelItem(1)->text(2).toInt(),
+              session.logos.SelectedLogos.GetSize(1))
         << "the size column follows";
     preview.List()->setCurrentItem(preview.List()->topLevelItem(0));
     EXPECT_FALSE(preview.FitPaperBox()->isEnabled()) << "a 1-bit logo is sent as it is";
     preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
 
     Find<QSlider>(&preview, 1078)->setValue(130);  // tuned: contrast +30
-    const std::string tuned = session.SelectedLogos.GetConvertedPath(1);
+    const std::string tuned = session.logos.SelectedLogos.GetConvertedPath(1);
     preview.OnShow();  // shown again: the same row, drawn again as it was
     EXPECT_EQ(preview.List()->indexOfTopLevelItem(preview.List()->currentItem()), 1);
     EXPECT_NEAR(preview.Shown().height(), 60.0 * 576 / 1000, 1.0) << "shown fitted again";
     EXPECT_EQ(Find<QSlider>(&preview, 1078)->value(), 130) << "the tuning is kept";
-    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(1), tuned);
+    EXPECT_EQ(session.logos.SelectedLogos.GetConvertedPath(1), tuned);
 }
 
 TEST_F(PagesTest, DisplayScalesStretchThePicture) {
@@ -480,7 +481,7 @@ TEST_F(PagesTest, SliderEndsReachPixmelt) {
     Find<QSlider>(&preview, 1079)->setValue(200);
     EXPECT_EQ(Find<QLineEdit>(&preview, 1080)->text(), "-100");
     EXPECT_EQ(Find<QLineEdit>(&preview, 1081)->text(), "100");
-    const auto shown = test::ReadFileBytes(session.SelectedLogos.GetConvertedPath(0));
+    const auto shown = test::ReadFileBytes(session.logos.SelectedLogos.GetConvertedPath(0));
     // The same conversion made directly: Dither M3, contrast -100, brightness 100.
     std::filesystem::copy_file(photo, dir.File("q.bmp"));
     char out[PIXMELT_OUTPUT_PATH_SIZE] = {};
@@ -496,34 +497,34 @@ TEST_F(PagesTest, BrokenPictureFilesAreReported) {
     CPreviewPage preview{session};
     preview.OnShow();
     // The logo is read from its copy in the picture cache: that one breaks.
-    test::WriteFileBytes(session.SelectedLogos.GetPath(0), {'B', 'M', 0, 0});
+    test::WriteFileBytes(session.logos.SelectedLogos.GetPath(0), {'B', 'M', 0, 0});
     preview.OnListClick(preview.List()->topLevelItem(0));
     ASSERT_FALSE(op.Texts().empty());
     EXPECT_EQ(op.Texts().back(), "打开位图失败!");
 }
 
 TEST_F(PagesTest, WithoutPickedLogosThePreviewShowsTheStoredFlashList) {
-    session.StoredFlashLogos.Append(0, "stored.bmp", Mono("stored.bmp"), "", 40, 40, 8, 0);
-    session.StoredListLoaded = true;
+    session.logos.StoredFlashLogos.Append(0, "stored.bmp", Mono("stored.bmp"), "", 40, 40, 8, 0);
+    session.logos.StoredListLoaded = true;
     CPreviewPage preview{session};
     preview.OnShow();
     ASSERT_EQ(preview.List()->topLevelItemCount(), 1);
     EXPECT_EQ(preview.List()->topLevelItem(0)->text(1), "stored.bmp");
     preview.OnListClick(preview.List()->topLevelItem(0));
-    EXPECT_EQ(session.StoredFlashLogos.GetMode(0), 0);
+    EXPECT_EQ(session.logos.StoredFlashLogos.GetMode(0), 0);
     // A stored list names the picture picked (a PNG here): shown from its
     // 24-bit copy in the cache, converted there, never beside the picture.
-    session.StoredFlashLogos.RemoveAll();
+    session.logos.StoredFlashLogos.RemoveAll();
     const std::string png = dir.File("shop.png");
     test::WriteFileBytes(png, test::Png(16, 8, [](int x, int) {
                              return test::Rgba{static_cast<unsigned char>(x * 15), 90, 30, 255};
                          }));
-    session.StoredFlashLogos.Append(0, "shop.png", png, "", 16, 16, 8, 0);
+    session.logos.StoredFlashLogos.Append(0, "shop.png", png, "", 16, 16, 8, 0);
     preview.OnShow();
     preview.findChild<QRadioButton*>("1072")->click();  // the converted view
     preview.OnListClick(preview.List()->topLevelItem(0));
     EXPECT_EQ(op.Texts(), std::vector<std::string>{}) << "shown and converted";
-    EXPECT_EQ(std::filesystem::path(session.StoredFlashLogos.GetPath(0)).parent_path(),
+    EXPECT_EQ(std::filesystem::path(session.logos.StoredFlashLogos.GetPath(0)).parent_path(),
               std::filesystem::path(dir.File("picture-cache")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("shopTemp.bmp")));
 }

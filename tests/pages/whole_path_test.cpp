@@ -102,7 +102,7 @@ class WholePath : public ::testing::Test {
         app.Sheet()->show();
         Find<QRadioButton>(app.Sheet()->ConfigPage(), 1014)->click();
         Find<QPushButton>(app.Sheet()->ConfigPage(), 1)->click();
-        ASSERT_TRUE(app.CurrentSession().PortConfigured);
+        ASSERT_TRUE(app.CurrentSession().link.PortConfigured);
     }
 
     const std::filesystem::path saved = std::filesystem::current_path();
@@ -131,7 +131,7 @@ TEST_F(WholePath, ConnectPickConvertDownloadPrintExitAndStartAgain) {
     preview.List()->setCurrentItem(preview.List()->topLevelItem(1));
     Find<QRadioButton>(&preview, 1072)->click();
     Find<QRadioButton>(&preview, 1076)->click();
-    EXPECT_EQ(app.CurrentSession().SelectedLogos.GetMode(1), 3);
+    EXPECT_EQ(app.CurrentSession().logos.SelectedLogos.GetMode(1), 3);
     // Download to FLASH.
     sheet.Tabs()->setCurrentIndex(3);
     CDownloadPage& download = *sheet.DownloadPage();
@@ -169,7 +169,7 @@ TEST_F(WholePath, ConnectPickConvertDownloadPrintExitAndStartAgain) {
     const QImage receipt(QString::fromStdString(dir.File("out/receipt-0001.png")));
     // The connection's LF, then per logo: label, LF, the logo, LF.
     int top = 16 + 30;
-    for (const LogoEntry& e : app.CurrentSession().SelectedLogos.Entries()) {
+    for (const LogoEntry& e : app.CurrentSession().logos.SelectedLogos.Entries()) {
         const QImage picture(QString::fromStdString(e.convertedPath));
         top += 2 * 30;
         const int bands = (picture.height() + 7) / 8 * 8;
@@ -274,7 +274,7 @@ TEST_F(WholePath, APrinterThatNamesItsModelIsOfferedItsProfile) {
               (std::vector<std::string>{
                   "打印机报告为 Epson TM-T88V, 固件 1.00。\n使用打印机配置 TM-T88V（纸宽 512 "
                   "点）吗？\n（本次运行有效；在 Stampa.ini 中写 Profile= 可长期保留）"}));
-    EXPECT_EQ(session.PaperDots, 512);
+    EXPECT_EQ(session.logos.PaperDots, 512);
     EXPECT_EQ(app.Sheet()->ConfigPage()->StatusLine(), "打印机: Epson TM-T88V, 固件 1.00");
     EXPECT_NE(app.Sheet()->ConnectionText().toStdString().find("— Epson TM-T88V"),
               std::string::npos)
@@ -385,7 +385,7 @@ TEST_F(WholePath, EnterPressesThePagesButtonAndAFailureShowsOnTheStatusLine) {
     // size; the results before it stay readable above it.
     const int width = sheet.width();
     const std::string longText = "已下载 8 个位图到 FLASH（77 K Bytes）\n" + std::string(400, 'x');
-    ReportOutcome(app.CurrentSession(), longText);
+    ReportOutcome(app.CurrentSession().channel, longText);
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.width(), width);
     EXPECT_EQ(sheet.StatusText().toStdString(), longText);

@@ -51,12 +51,12 @@ class DownloadJobTest : public ::testing::Test {
     Session session;
     void SetUp() override {
         session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
-        link = test::ConnectFake(session, kUsbLink);
-        session.PortConfigured = true;
+        link = test::ConnectFake(session.link, kUsbLink);
+        session.link.PortConfigured = true;
     }
     void TearDown() override {
         WaitForDownload(session);
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
     }
     void Run(RecordingDownloadPage& page) {
         StartDownload(session, page);
@@ -69,13 +69,13 @@ class DownloadJobTest : public ::testing::Test {
 };
 
 TEST_F(DownloadJobTest, AllBlackEightByEightToFlash) {
-    WriteAndPick(session, dir, "black.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "black.bmp", Bmp1(8, 8, All));
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
     EXPECT_EQ(link->Writes(), (Units{{0x1C, 0x71, 0x01}, {0x04, 0x00, 0x01, 0x00}, kBlack8x8}));
     EXPECT_EQ(op.Shown(),
               (std::vector<test::ShownMessage>{{MessageKind::Question, msg::kAskDownloadFlash}}));
-    EXPECT_EQ(session.FlashLogos.Count(), 1);
+    EXPECT_EQ(session.logos.FlashLogos.Count(), 1);
     EXPECT_TRUE(session.FlashDownloaded);
     EXPECT_FALSE(session.RamDownloaded);
     EXPECT_TRUE(session.DownloadIdle);
@@ -85,22 +85,22 @@ TEST_F(DownloadJobTest, AllBlackEightByEightToFlash) {
 }
 
 TEST_F(DownloadJobTest, AllBlackEightByEightToRam) {
-    WriteAndPick(session, dir, "black.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "black.bmp", Bmp1(8, 8, All));
     RecordingDownloadPage page(kRamMemory);
     Run(page);
     EXPECT_EQ(link->Writes(), (Units{{0x1D, 0x23, 0x00}, {0x1D, 0x2A, 0x04, 0x01}, kBlack8x8}));
     EXPECT_EQ(op.Texts(), std::vector<std::string>{msg::kAskDownloadRam});
-    EXPECT_EQ(session.RamLogos.Count(), 1);
+    EXPECT_EQ(session.logos.RamLogos.Count(), 1);
     EXPECT_TRUE(session.RamDownloaded);
     EXPECT_FALSE(session.FlashDownloaded);
 }
 
 TEST_F(DownloadJobTest, NvDownloadOnALinkThatCannotReadDefinesEachAndWritesTheList) {
-    session.StartDirectory = dir.Path().string();
-    session.PrinterModel = "RP-820";
-    WriteAndPick(session, dir, "black.bmp", Bmp1(8, 8, All));
+    session.logos.StartDirectory = dir.Path().string();
+    session.logos.PrinterModel = "RP-820";
+    WriteAndPick(session.logos, dir, "black.bmp", Bmp1(8, 8, All));
     // An 'F', 13 wide, stored top-down: rows of 2 bytes, the last 3 bits of a row 0.
-    WriteAndPick(session, dir, "f.bmp",
+    WriteAndPick(session.logos, dir, "f.bmp",
                  Bmp1(13, -3, [](int x, int y) { return x == 0 || y == 0 || (y == 1 && x < 6); }));
     RecordingDownloadPage page(kNvMemory);
     Run(page);
@@ -115,17 +115,18 @@ TEST_F(DownloadJobTest, NvDownloadOnALinkThatCannotReadDefinesEachAndWritesTheLi
     EXPECT_TRUE(session.NvDownloaded);
     EXPECT_FALSE(session.FlashDownloaded);
     EXPECT_EQ(page.Positions(), (std::vector<int>{1, 2, 3, 4, 0}));
-    session.NvLogos.RemoveAll();
-    ASSERT_EQ(LoadLogoListInto(session.NvLogos, dir.File("RP-820.nv")), 1) << "written at once";
-    ASSERT_EQ(session.NvLogos.Count(), 2);
-    EXPECT_EQ(session.NvLogos.GetName(1), "f.bmp");
-    EXPECT_EQ(NvNumberAt(session.NvLogos, 1), 2);
+    session.logos.NvLogos.RemoveAll();
+    ASSERT_EQ(LoadLogoListInto(session.logos.NvLogos, dir.File("RP-820.nv")), 1)
+        << "written at once";
+    ASSERT_EQ(session.logos.NvLogos.Count(), 2);
+    EXPECT_EQ(session.logos.NvLogos.GetName(1), "f.bmp");
+    EXPECT_EQ(NvNumberAt(session.logos.NvLogos, 1), 2);
 }
 
 TEST_F(DownloadJobTest, ThreeFlashLogosInOneCommandWithProgress) {
-    WriteAndPick(session, dir, "a.bmp", Bmp1(32, 8, None));
-    WriteAndPick(session, dir, "b.bmp", Bmp1(33, 10, All));
-    WriteAndPick(session, dir, "c.bmp", Bmp1(1, 1, All));
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(32, 8, None));
+    WriteAndPick(session.logos, dir, "b.bmp", Bmp1(33, 10, All));
+    WriteAndPick(session.logos, dir, "c.bmp", Bmp1(1, 1, All));
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
     const Units writes = link->Writes();
@@ -139,13 +140,13 @@ TEST_F(DownloadJobTest, ThreeFlashLogosInOneCommandWithProgress) {
     EXPECT_EQ(events[0], "disabled");
     EXPECT_EQ(events[1], "range 0..6");
     EXPECT_EQ(events[2], std::string("status Downloading Logo:\na.bmp"));
-    EXPECT_EQ(session.FlashLogos.GetName(2), "c.bmp");
-    EXPECT_EQ(session.FlashLogos.Entries()[2].number, 2);
+    EXPECT_EQ(session.logos.FlashLogos.GetName(2), "c.bmp");
+    EXPECT_EQ(session.logos.FlashLogos.Entries()[2].number, 2);
 }
 
 TEST_F(DownloadJobTest, ProgressFollowsTheBytesOfTheWholeDownload) {
-    WriteAndPick(session, dir, "big.bmp", Bmp1(400, 240, All));  // 12000 bytes of columns
-    WriteAndPick(session, dir, "small.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "big.bmp", Bmp1(400, 240, All));  // 12000 bytes of columns
+    WriteAndPick(session.logos, dir, "small.bmp", Bmp1(8, 8, All));
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
     long long streamed = 0;
@@ -170,7 +171,7 @@ TEST_F(DownloadJobTest, ProgressFollowsTheBytesOfTheWholeDownload) {
 
 TEST_F(DownloadJobTest, EightRamLogosAreNumberedZeroToSeven) {
     for (int i = 0; i < 8; ++i)
-        WriteAndPick(session, dir, "r" + std::to_string(i) + ".bmp", Bmp1(8, 8, All));
+        WriteAndPick(session.logos, dir, "r" + std::to_string(i) + ".bmp", Bmp1(8, 8, All));
     RecordingDownloadPage page(kRamMemory);
     Run(page);
     const Units writes = link->Writes();
@@ -211,13 +212,13 @@ TEST_F(DownloadJobTest, CapacityLimitsSizeBeforeCount) {
          "共 19 字节，上限 18 字节。"},
         {"NV within the printer's capacity", kNvMemory, 1, 8, nullptr, 19},  // 11 + 1 x 8
     };
-    WriteAndPick(session, dir, "one.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "one.bmp", Bmp1(8, 8, All));
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.what);
         op.Clear();
-        session.SelectedCount = c.count;
-        session.SelectedBytes = c.bytes;
-        session.NvCapacityTotal = c.nvCapacity;
+        session.logos.SelectedCount = c.count;
+        session.logos.SelectedBytes = c.bytes;
+        session.known.NvCapacityTotal = c.nvCapacity;
         RecordingDownloadPage page(c.memory);
         StartDownload(session, page);
         ASSERT_TRUE(WaitForDownload(session, std::chrono::seconds(20)));
@@ -239,10 +240,10 @@ TEST_F(DownloadJobTest, RefusalsBeforeAnythingIsSent) {
     RecordingDownloadPage page;
     StartDownload(session, page);  // nothing picked
     EXPECT_EQ(op.Texts().back(), msg::kSelectLogosFirst);
-    WriteAndPick(session, dir, "one.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "one.bmp", Bmp1(8, 8, All));
     op.AnswerNext(Answer::Cancel);
     StartDownload(session, page);
-    session.PortConfigured = false;
+    session.link.PortConfigured = false;
     StartDownload(session, page);
     EXPECT_EQ(op.Texts().back(), msg::kConfigurePortFirst);
     WaitForDownload(session);
@@ -252,8 +253,8 @@ TEST_F(DownloadJobTest, RefusalsBeforeAnythingIsSent) {
 }
 
 TEST_F(DownloadJobTest, LogoTooWideForTheRamCommandIsRefusedFirst) {
-    WriteAndPick(session, dir, "wide.bmp", Bmp1(2017, 8, None));
-    session.SelectedBytes = 100;  // passes the size rule, as 2017 x 40 can
+    WriteAndPick(session.logos, dir, "wide.bmp", Bmp1(2017, 8, None));
+    session.logos.SelectedBytes = 100;  // passes the size rule, as 2017 x 40 can
     RecordingDownloadPage page(kRamMemory);
     Run(page);
     EXPECT_EQ(op.Texts().back(), msg::kLogoTooLarge);
@@ -261,16 +262,16 @@ TEST_F(DownloadJobTest, LogoTooWideForTheRamCommandIsRefusedFirst) {
 }
 
 TEST_F(DownloadJobTest, FailedWriteMidDownloadLeavesListsAndMarksAlone) {
-    WriteAndPick(session, dir, "a.bmp", Bmp1(8, 8, All));
-    WriteAndPick(session, dir, "b.bmp", Bmp1(8, 8, All));
-    session.FlashLogos.Append(0, "old.bmp", "/old.bmp", "/old.bmp", 32, 8, 8, 0);
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "b.bmp", Bmp1(8, 8, All));
+    session.logos.FlashLogos.Append(0, "old.bmp", "/old.bmp", "/old.bmp", 32, 8, 8, 0);
     link->FailAtCall(4, 10);  // the second logo's header
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
     EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
     EXPECT_EQ(op.Shown().back().kind, MessageKind::Warning);
-    EXPECT_EQ(session.FlashLogos.Count(), 1);
-    EXPECT_EQ(session.FlashLogos.GetName(0), "old.bmp");
+    EXPECT_EQ(session.logos.FlashLogos.Count(), 1);
+    EXPECT_EQ(session.logos.FlashLogos.GetName(0), "old.bmp");
     EXPECT_FALSE(session.FlashDownloaded);
     EXPECT_TRUE(session.DownloadIdle);
     EXPECT_TRUE(page.Enabled());
@@ -281,24 +282,24 @@ TEST_F(DownloadJobTest, FailedWriteMidDownloadLeavesListsAndMarksAlone) {
 // A failed NV download names no key it was about to define or delete, on the
 // pages or in the file: the printer may hold anything under it now.
 TEST_F(DownloadJobTest, FailedNvDownloadNamesNoKeyItWasWriting) {
-    session.StartDirectory = dir.Path().string();
-    session.PrinterModel = "RP-820";
-    WriteAndPick(session, dir, "a.bmp", Bmp1(8, 8, All));
-    WriteAndPick(session, dir, "b.bmp", Bmp1(8, 8, All));
+    session.logos.StartDirectory = dir.Path().string();
+    session.logos.PrinterModel = "RP-820";
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "b.bmp", Bmp1(8, 8, All));
     for (int failingCall : {1, 3}) {  // the first logo's head; the second's
         SCOPED_TRACE(failingCall);
-        session.NvLogos.RemoveAll();
-        session.NvLogos.Append(0, "old.bmp", "/old.bmp", "", 32, 8, 8, 1);
-        ASSERT_TRUE(SaveNvList(session).ok);
-        link = test::ConnectFake(session, kUsbLink);
+        session.logos.NvLogos.RemoveAll();
+        session.logos.NvLogos.Append(0, "old.bmp", "/old.bmp", "", 32, 8, 8, 1);
+        ASSERT_TRUE(SaveNvList(session.logos).ok);
+        link = test::ConnectFake(session.link, kUsbLink);
         link->FailAtCall(failingCall);
         RecordingDownloadPage page(kNvMemory);
         Run(page);
         EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
         EXPECT_FALSE(session.NvDownloaded);
-        EXPECT_EQ(session.NvLogos.Count(), 0);
+        EXPECT_EQ(session.logos.NvLogos.Count(), 0);
         LogoStore onDisk;
-        onDisk.StartDirectory = session.StartDirectory;
+        onDisk.StartDirectory = session.logos.StartDirectory;
         onDisk.PrinterModel = "RP-820";
         ReloadNvLogos(onDisk);
         EXPECT_EQ(onDisk.NvLogos.Count(), 0);
@@ -307,7 +308,7 @@ TEST_F(DownloadJobTest, FailedNvDownloadNamesNoKeyItWasWriting) {
 }
 
 TEST_F(DownloadJobTest, FailedFlashHeaderEndsTheJobAtOnce) {
-    WriteAndPick(session, dir, "a.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(8, 8, All));
     link->FailAtCall(1);
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
@@ -321,7 +322,7 @@ TEST_F(DownloadJobTest, FailedFlashHeaderEndsTheJobAtOnce) {
 // whose page goes when it returns (stampa-cli) never leaves the worker a page
 // that is gone. The job here waits 300 ms before its first byte.
 TEST_F(DownloadJobTest, TheWaitForTheWorkerEndsWithItsJob) {
-    WriteAndPick(session, dir, "a.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(8, 8, All));
     session.SetPauses({std::chrono::milliseconds(300), std::chrono::milliseconds(0)});
     auto page = std::make_unique<RecordingDownloadPage>(kFlashMemory);
     StartDownload(session, *page);
@@ -334,7 +335,7 @@ TEST_F(DownloadJobTest, TheWaitForTheWorkerEndsWithItsJob) {
 }
 
 TEST_F(DownloadJobTest, MissingFileFailsTheJob) {
-    const std::string path = WriteAndPick(session, dir, "gone.bmp", Bmp1(8, 8, All));
+    const std::string path = WriteAndPick(session.logos, dir, "gone.bmp", Bmp1(8, 8, All));
     std::filesystem::remove(path);
     RecordingDownloadPage page(kRamMemory);
     Run(page);
@@ -347,15 +348,16 @@ TEST_F(DownloadJobTest, MissingFileFailsTheJob) {
 
 TEST_F(DownloadJobTest, TrueColourLogoIsConvertedWithDitherM3OnTheWay) {
     ASSERT_TRUE(BindPixmelt(PIXMELT_LIBRARY));
-    const std::string path = WriteAndPick(session, dir, "photo.bmp", Bmp24(16, 8, [](int x, int) {
-                                              return x < 8 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
-                                          }));
-    session.SelectedLogos.SetMode(0, 3);
+    const std::string path =
+        WriteAndPick(session.logos, dir, "photo.bmp", Bmp24(16, 8, [](int x, int) {
+                         return x < 8 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+                     }));
+    session.logos.SelectedLogos.SetMode(0, 3);
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
-    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(0), dir.File("photoTemp.bmp"));
-    EXPECT_EQ(session.SelectedLogos.GetMode(0), 3) << "the conversion mode stays as it was";
-    EXPECT_EQ(session.FlashLogos.GetConvertedPath(0), dir.File("photoTemp.bmp"));
+    EXPECT_EQ(session.logos.SelectedLogos.GetConvertedPath(0), dir.File("photoTemp.bmp"));
+    EXPECT_EQ(session.logos.SelectedLogos.GetMode(0), 3) << "the conversion mode stays as it was";
+    EXPECT_EQ(session.logos.FlashLogos.GetConvertedPath(0), dir.File("photoTemp.bmp"));
     const Units writes = link->Writes();
     ASSERT_EQ(writes.size(), 3u);
     // The black half prints full columns 0..7; the white half stays white,
@@ -407,19 +409,19 @@ TEST_F(DownloadJobTest, PicturesOfOtherFormatsSendTheDotsOfTheSamePictureAsBmp) 
     const auto sent = [this](const std::vector<std::string>& files, Memory memory,
                              std::optional<int> method) {
         Session s;
-        s.MethodSetting = method.value_or(kNoMethodSetting);
+        s.logos.MethodSetting = method.value_or(kNoMethodSetting);
         s.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
-        s.StartDirectory = dir.Path().string();
-        s.PortConfigured = true;
-        auto fake = test::ConnectFake(s, kUsbLink, 4343);
+        s.logos.StartDirectory = dir.Path().string();
+        s.link.PortConfigured = true;
+        auto fake = test::ConnectFake(s.link, kUsbLink, 4343);
         const PickOutcome picked = PickLogos(s, files);
         EXPECT_EQ(picked.added, static_cast<int>(files.size()));
         RecordingDownloadPage page(memory);
         StartDownload(s, page);
         EXPECT_TRUE(WaitForDownload(s, std::chrono::seconds(20)));
         EXPECT_TRUE(s.*Describe(memory).downloaded);
-        PortClose(s.PortHandle);
-        return std::pair{fake->Writes(), s.SelectedLogos.Entries()};
+        PortClose(s.link.PortHandle);
+        return std::pair{fake->Writes(), s.logos.SelectedLogos.Entries()};
     };
     const std::vector<std::string> pictures = {dir.File("a.png"), dir.File("c.gif"),
                                                dir.File("b.jpg")};
@@ -438,9 +440,9 @@ TEST_F(DownloadJobTest, PicturesOfOtherFormatsSendTheDotsOfTheSamePictureAsBmp) 
 }
 
 TEST_F(DownloadJobTest, DriverLinkWrapsTheJobInADocument) {
-    PortClose(session.PortHandle);
-    auto driver = test::ConnectFake(session, kDriverLink, 77);
-    WriteAndPick(session, dir, "a.bmp", Bmp1(8, 8, All));
+    PortClose(session.link.PortHandle);
+    auto driver = test::ConnectFake(session.link, kDriverLink, 77);
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(8, 8, All));
     RecordingDownloadPage page(kFlashMemory);
     Run(page);
     EXPECT_EQ(driver->Documents(), (std::vector<std::string>{"start My Document RAW", "end"}));

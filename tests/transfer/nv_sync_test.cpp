@@ -65,28 +65,28 @@ class NvSyncTest : public ::testing::Test {
     Session session;
     void SetUp() override {
         session.SetPauses({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
-        session.StartDirectory = dir.Path().string();
-        session.PrinterModel = "RP-820";
+        session.logos.StartDirectory = dir.Path().string();
+        session.logos.PrinterModel = "RP-820";
     }
     void TearDown() override {
         WaitForDownload(session);
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
     }
     void ConnectPrinter(InProcessPrinter& printer, PortKindValue kind) {
-        link = test::ConnectFake(session, kind);
+        link = test::ConnectFake(session.link, kind);
         link->SetReadable(kind != kParallelLink);
         link->RespondWith([&printer](const Bytes& written) { return printer.Take(written); });
-        session.PortConfigured = true;
-        session.PortName = kind == kParallelLink ? "LPT1" : "QZUSB-0";
+        session.link.PortConfigured = true;
+        session.link.PortName = kind == kParallelLink ? "LPT1" : "QZUSB-0";
     }
     // Picks the logos (name, mark) and downloads them into NV graphics.
     void Download(const std::vector<std::pair<std::string, int>>& logos, bool replaceAll = false,
                   int width = 8) {
-        session.SelectedLogos.RemoveAll();
-        session.SelectedCount = 0;
-        session.SelectedBytes = 0;
+        session.logos.SelectedLogos.RemoveAll();
+        session.logos.SelectedCount = 0;
+        session.logos.SelectedBytes = 0;
         for (const auto& [name, mark] : logos)
-            test::WriteAndPick(session, dir, name, Logo(width, mark));
+            test::WriteAndPick(session.logos, dir, name, Logo(width, mark));
         session.NvDownloaded = false;
         test::RecordingDownloadPage page(kNvMemory);
         page.replaceAllNv = replaceAll;
@@ -121,9 +121,11 @@ TEST_F(NvSyncTest, DownloadsWriteOnlyWhatChangedAndLeaveOtherKeysAlone) {
     };
     for (const PortKindValue kind : {kUsbLink, kParallelLink}) {
         SCOPED_TRACE(kind == kUsbLink ? "USB, reads" : "parallel, cannot read");
-        std::filesystem::remove(NvListFileName(session.StartDirectory, session.PrinterModel));
-        std::filesystem::remove(NvSentFileName(session.StartDirectory, session.PrinterModel));
-        session.NvLogos.RemoveAll();
+        std::filesystem::remove(
+            NvListFileName(session.logos.StartDirectory, session.logos.PrinterModel));
+        std::filesystem::remove(
+            NvSentFileName(session.logos.StartDirectory, session.logos.PrinterModel));
+        session.logos.NvLogos.RemoveAll();
         InProcessPrinter printer(262144);
         // Another program's NV graphic, defined before Stampa came.
         const Bytes foreign = {0x1D, 0x28, 0x4C, 12, 0, 0x30, 0x43, 0x30, 'A',
@@ -162,9 +164,9 @@ TEST_F(NvSyncTest, DownloadsWriteOnlyWhatChangedAndLeaveOtherKeysAlone) {
                 EXPECT_EQ(held->second.rows[0], 0xFF << (8 - step.logos[i].second) & 0xFF);
             }
             EXPECT_EQ(printer.state.Nv().size(), step.logos.size() + (step.replaceAll ? 0 : 1));
-            EXPECT_EQ(session.NvLogos.Count(), static_cast<int>(step.logos.size()));
+            EXPECT_EQ(session.logos.NvLogos.Count(), static_cast<int>(step.logos.size()));
         }
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
     }
 }
 
@@ -200,13 +202,13 @@ TEST_F(NvSyncTest, TightCapacityDeletesFirstRefusesEarlyAndChecksWhatThePrinterK
     Download({{"a.bmp", 1}, {"b.bmp", 7}, {"c.bmp", 3}}, false, 64);
     EXPECT_EQ(op.Texts().back(), msg::kNvNotAllKept);
     EXPECT_FALSE(session.NvDownloaded);
-    EXPECT_EQ(session.NvLogos.Count(), 2) << "the list records only what the printer holds";
-    session.NvLogos.RemoveAll();
-    ASSERT_EQ(LoadLogoListInto(session.NvLogos,
-                               NvListFileName(session.StartDirectory, session.PrinterModel)),
+    EXPECT_EQ(session.logos.NvLogos.Count(), 2) << "the list records only what the printer holds";
+    session.logos.NvLogos.RemoveAll();
+    ASSERT_EQ(LoadLogoListInto(session.logos.NvLogos, NvListFileName(session.logos.StartDirectory,
+                                                                     session.logos.PrinterModel)),
               1);
-    EXPECT_EQ(session.NvLogos.Count(), 2);
-    const NvSentRecord sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
+    EXPECT_EQ(session.logos.NvLogos.Count(), 2);
+    const NvSentRecord sent = LoadNvSent(session.logos.StartDirectory, session.logos.PrinterModel);
     EXPECT_TRUE(sent.Find(kPrinter, "02").has_value());
     EXPECT_FALSE(sent.Find(kPrinter, "03").has_value());
 }
@@ -231,7 +233,8 @@ TEST_F(NvSyncTest, AnswersNotUnderstoodFailTheDownloadSilenceDefinesAll) {
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(NvSentFileName(session.StartDirectory, session.PrinterModel));
+        std::filesystem::remove(
+            NvSentFileName(session.logos.StartDirectory, session.logos.PrinterModel));
         InProcessPrinter printer(262144);
         ConnectPrinter(printer, kUsbLink);
         int keyLists = 0;
@@ -247,12 +250,13 @@ TEST_F(NvSyncTest, AnswersNotUnderstoodFailTheDownloadSilenceDefinesAll) {
         Download({{"a.bmp", 1}, {"b.bmp", 2}});
         EXPECT_EQ(session.NvDownloaded, c.downloaded);
         EXPECT_EQ(printer.LogCount("NV DEFINE"), c.defined);
-        const NvSentRecord sent = LoadNvSent(session.StartDirectory, session.PrinterModel);
+        const NvSentRecord sent =
+            LoadNvSent(session.logos.StartDirectory, session.logos.PrinterModel);
         EXPECT_EQ(sent.Find(kPrinter, "01").has_value(), c.downloaded);
         if (!c.downloaded) {
             EXPECT_EQ(op.Texts().back(), msg::kPrinterAnswerGarbled);
         }
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
     }
 }
 

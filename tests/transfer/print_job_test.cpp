@@ -48,10 +48,10 @@ class PrintJobTest : public ::testing::Test {
   protected:
     Session session;
     void SetUp() override {
-        link = test::ConnectFake(session, kUsbLink);
-        session.PortConfigured = true;
+        link = test::ConnectFake(session.link, kUsbLink);
+        session.link.PortConfigured = true;
     }
-    void TearDown() override { PortClose(session.PortHandle); }
+    void TearDown() override { PortClose(session.link.PortHandle); }
     RecordingOperator op;
     FakePrintPage page;
     std::shared_ptr<test::FakeTransport> link;
@@ -59,7 +59,7 @@ class PrintJobTest : public ::testing::Test {
 
 TEST_F(PrintJobTest, FlashAllThreeAtActualSize) {
     session.FlashDownloaded = true;
-    AddLogos(session.FlashLogos, {8, 16, 10});
+    AddLogos(session.logos.FlashLogos, {8, 16, 10});
     PrintLogos(session, page);
     EXPECT_EQ(link->Stream(), Cat({{0x18},
                                    {0x1D, 0x5C, 8, 0, 0x1C, 0x70, 1, 0, 0x0A},
@@ -74,7 +74,7 @@ TEST_F(PrintJobTest, FlashAllThreeAtActualSize) {
 // Centred or right: ESC a n before each logo, ESC a 0 after the last.
 TEST_F(PrintJobTest, AlignedLogosStandInTheirPlaceAndLeftComesBack) {
     session.FlashDownloaded = true;
-    AddLogos(session.FlashLogos, {8, 16});
+    AddLogos(session.logos.FlashLogos, {8, 16});
     for (const auto& [align, n] :
          {std::pair{LogoAlign::Center, 1}, std::pair{LogoAlign::Right, 2}}) {
         SCOPED_TRACE(n);
@@ -108,7 +108,7 @@ TEST_F(PrintJobTest, PrintedHeightFollowsTheScale) {
     EXPECT_EQ(PrintedHeight(100, 1), 104);
     EXPECT_EQ(PrintedHeight(1, 2), 16);
     session.FlashDownloaded = true;
-    AddLogos(session.FlashLogos, {100});
+    AddLogos(session.logos.FlashLogos, {100});
     page.scaling = 3;
     PrintLogos(session, page);
     EXPECT_EQ(link->Writes()[1], (Bytes{0x1D, 0x5C, 0xD0, 0x00}));
@@ -117,7 +117,7 @@ TEST_F(PrintJobTest, PrintedHeightFollowsTheScale) {
 
 TEST_F(PrintJobTest, RamWithLabelsNumbersFromZero) {
     session.RamDownloaded = true;
-    AddLogos(session.RamLogos, {8});
+    AddLogos(session.logos.RamLogos, {8});
     page.memory = kRamMemory;
     page.label = true;
     page.scaling = 1;
@@ -133,7 +133,7 @@ TEST_F(PrintJobTest, RamWithLabelsNumbersFromZero) {
 
 TEST_F(PrintJobTest, FlashLabelsNumberFromOneAndPartPrintsRowsInOrder) {
     session.FlashDownloaded = true;
-    AddLogos(session.FlashLogos, {8, 8, 8});
+    AddLogos(session.logos.FlashLogos, {8, 8, 8});
     page.range = kPrintPart;
     page.rows = {2, 0};  // ascending order is the page's business; the job takes them as given
     std::sort(page.rows.begin(), page.rows.end());
@@ -150,11 +150,11 @@ TEST_F(PrintJobTest, FlashLabelsNumberFromOneAndPartPrintsRowsInOrder) {
 }
 
 TEST_F(PrintJobTest, StoredFlashListServesUntilAFlashDownload) {
-    AddLogos(session.StoredFlashLogos, {8, 8});
-    AddLogos(session.FlashLogos, {8});
+    AddLogos(session.logos.StoredFlashLogos, {8, 8});
+    AddLogos(session.logos.FlashLogos, {8});
     PrintLogos(session, page);
     EXPECT_EQ(link->Writes().size(), 1u + 2 * 3 + 1) << "two stored logos printed";
-    session.StoredFlashLogos.RemoveAll();
+    session.logos.StoredFlashLogos.RemoveAll();
     PrintLogos(session, page);
     EXPECT_EQ(op.Texts(), std::vector<std::string>{msg::kDownloadToFlashFirst});
 }
@@ -166,7 +166,7 @@ TEST_F(PrintJobTest, RamListAfterANewConnection) {
     EXPECT_EQ(page.disabledTimes, 0) << "the print button is not touched";
     // A new connection clears session.RamDownloaded but RamLogos keeps its entries:
     // "all" still prints them, "part" finds no row.
-    AddLogos(session.RamLogos, {8});
+    AddLogos(session.logos.RamLogos, {8});
     session.RamDownloaded = false;
     PrintLogos(session, page);
     EXPECT_EQ(link->Writes().size(), 7u);
@@ -177,17 +177,17 @@ TEST_F(PrintJobTest, RamListAfterANewConnection) {
 }
 
 // NV logos keyed 1, 2, ...: `keys` gives each entry's key number.
-void AddNvLogos(LogoStore& session, std::initializer_list<int> keys) {
+void AddNvLogos(LogoStore& logos, std::initializer_list<int> keys) {
     for (int key : keys)
-        session.NvLogos.Append(session.NvLogos.Length(), "nv" + std::to_string(key) + ".bmp", "/p",
-                               "", 0, 64, 8, key);
+        logos.NvLogos.Append(logos.NvLogos.Length(), "nv" + std::to_string(key) + ".bmp", "/p", "",
+                             0, 64, 8, key);
 }
 
 TEST_F(PrintJobTest, NvPrintsByKeyWithLabelsAndAsksForADownloadFirst) {
     page.memory = kNvMemory;
     PrintLogos(session, page);
     EXPECT_EQ(op.Texts(), std::vector<std::string>{msg::kDownloadToNvFirst});
-    AddNvLogos(session, {1, 4});  // 2 and 3 were deleted: the others keep their keys
+    AddNvLogos(session.logos, {1, 4});  // 2 and 3 were deleted: the others keep their keys
     page.label = true;
     page.scaling = kDoubleWidth;
     PrintLogos(session, page);
@@ -207,30 +207,30 @@ TEST_F(PrintJobTest, NvPrintsByKeyWithLabelsAndAsksForADownloadFirst) {
 
 TEST_F(PrintJobTest, NvDeleteSendsTheDeletesThenWritesTheShorterList) {
     test::TempDir dir;
-    session.StartDirectory = dir.Path().string();
-    session.PrinterModel = "RP-820";
-    AddNvLogos(session, {1, 2, 3});
-    ASSERT_TRUE(SaveNvList(session).ok);
+    session.logos.StartDirectory = dir.Path().string();
+    session.logos.PrinterModel = "RP-820";
+    AddNvLogos(session.logos, {1, 2, 3});
+    ASSERT_TRUE(SaveNvList(session.logos).ok);
     std::vector<std::string> status;
-    session.Outcome = [&status](const std::string& text) { status.push_back(text); };
+    session.channel.Outcome = [&status](const std::string& text) { status.push_back(text); };
     EXPECT_TRUE(DeleteNvLogos(session, false, {"03", "01", "03", "1"}));
     EXPECT_EQ(op.Texts(), std::vector<std::string>{"从打印机删除NV图形 01、03? 此操作不能撤销。"});
     EXPECT_EQ(status, std::vector<std::string>{"已从打印机删除NV图形 01、03"});
     EXPECT_EQ(link->Writes(), (std::vector<Bytes>{{0x1D, 0x28, 0x4C, 4, 0, 0x30, 0x42, '0', '1'},
                                                   {0x1D, 0x28, 0x4C, 4, 0, 0x30, 0x42, '0', '3'}}));
-    session.NvLogos.RemoveAll();
-    ASSERT_EQ(LoadLogoListInto(session.NvLogos, dir.File("RP-820.nv")), 1);
-    ASSERT_EQ(session.NvLogos.Count(), 1);
-    EXPECT_EQ(NvNumberAt(session.NvLogos, 0), 2) << "the logo left keeps its key";
+    session.logos.NvLogos.RemoveAll();
+    ASSERT_EQ(LoadLogoListInto(session.logos.NvLogos, dir.File("RP-820.nv")), 1);
+    ASSERT_EQ(session.logos.NvLogos.Count(), 1);
+    EXPECT_EQ(NvNumberAt(session.logos.NvLogos, 0), 2) << "the logo left keeps its key";
 
     // A failed delete leaves list and file; the rest is not sent.
     const Bytes file = test::ReadFileBytes(dir.File("RP-820.nv"));
-    AddNvLogos(session, {5});
+    AddNvLogos(session.logos, {5});
     link->FailAtCall(3, 0, /*closeOnFailure=*/false);
     EXPECT_FALSE(DeleteNvLogos(session, false, {"02", "05"}));
     EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
     EXPECT_EQ(link->Writes().size(), 2u);
-    EXPECT_EQ(session.NvLogos.Count(), 2);
+    EXPECT_EQ(session.logos.NvLogos.Count(), 2);
     EXPECT_EQ(test::ReadFileBytes(dir.File("RP-820.nv")), file);
 
     // Delete all: one command, an empty list kept as a file with no entries.
@@ -238,7 +238,7 @@ TEST_F(PrintJobTest, NvDeleteSendsTheDeletesThenWritesTheShorterList) {
     EXPECT_EQ(link->Writes().back(), (Bytes{0x1D, 0x28, 0x4C, 5, 0, 0x30, 0x41, 0x43, 0x4C, 0x52}));
     EXPECT_EQ(op.Texts().back(), msg::kAskDeleteAllNv);
     EXPECT_EQ(status.back(), msg::kDeletedAllNv);
-    EXPECT_EQ(session.NvLogos.Count(), 0);
+    EXPECT_EQ(session.logos.NvLogos.Count(), 0);
     EXPECT_EQ(test::ReadFileBytes(dir.File("RP-820.nv")).size(), kLogoRecordSize);
 
     // Nothing chosen, or the question declined: nothing sent.
@@ -251,10 +251,10 @@ TEST_F(PrintJobTest, NvDeleteSendsTheDeletesThenWritesTheShorterList) {
 }
 
 TEST_F(PrintJobTest, RefusedWithoutConnectionOrDuringADownload) {
-    AddLogos(session.StoredFlashLogos, {8});
-    session.PortConfigured = false;
+    AddLogos(session.logos.StoredFlashLogos, {8});
+    session.link.PortConfigured = false;
     PrintLogos(session, page);
-    session.PortConfigured = true;
+    session.link.PortConfigured = true;
     session.DownloadIdle = false;
     PrintLogos(session, page);
     EXPECT_EQ(op.Shown(),
@@ -264,7 +264,7 @@ TEST_F(PrintJobTest, RefusedWithoutConnectionOrDuringADownload) {
 }
 
 TEST_F(PrintJobTest, FailedExaminedWriteStopsWithoutFormFeed) {
-    AddLogos(session.StoredFlashLogos, {8, 8});
+    AddLogos(session.logos.StoredFlashLogos, {8, 8});
     link->FailAtCall(4, 0, /*closeOnFailure=*/false);  // the first logo's closing LF
     PrintLogos(session, page);
     EXPECT_EQ(op.Shown().back().kind, MessageKind::Warning);
@@ -276,7 +276,7 @@ TEST_F(PrintJobTest, FailedExaminedWriteStopsWithoutFormFeed) {
 }
 
 TEST_F(PrintJobTest, UnexaminedWritesDoNotStopTheRun) {
-    AddLogos(session.StoredFlashLogos, {8});
+    AddLogos(session.logos.StoredFlashLogos, {8});
     link->FailAtCall(2, 0, /*closeOnFailure=*/false);  // GS \ fails, not examined
     PrintLogos(session, page);
     EXPECT_TRUE(op.Shown().empty());
@@ -284,17 +284,17 @@ TEST_F(PrintJobTest, UnexaminedWritesDoNotStopTheRun) {
 }
 
 TEST_F(PrintJobTest, LabelNumbersOutsideTheRangeAreRefused) {
-    EXPECT_FALSE(SendLogoLabel(session.PortHandle, 257));
-    EXPECT_FALSE(SendLogoLabel(session.PortHandle, -1));
+    EXPECT_FALSE(SendLogoLabel(session.link.PortHandle, 257));
+    EXPECT_FALSE(SendLogoLabel(session.link.PortHandle, -1));
     EXPECT_TRUE(link->Writes().empty());
-    EXPECT_TRUE(SendLogoLabel(session.PortHandle, 256));
+    EXPECT_TRUE(SendLogoLabel(session.link.PortHandle, 256));
     EXPECT_EQ(link->Stream(), Cat({Text("=============== LOGO 256"), {0x0A}}));
 }
 
 TEST_F(PrintJobTest, DriverNoticeOnceAfterStartAndAfterEachDownload) {
-    PortClose(session.PortHandle);
-    auto driver = test::ConnectFake(session, kDriverLink, 88);
-    AddLogos(session.StoredFlashLogos, {8});
+    PortClose(session.link.PortHandle);
+    auto driver = test::ConnectFake(session.link, kDriverLink, 88);
+    AddLogos(session.logos.StoredFlashLogos, {8});
     PrintLogos(session, page);
     PrintLogos(session, page);
     session.PrintNoticePending = true;  // a download ended

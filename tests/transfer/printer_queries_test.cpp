@@ -219,10 +219,10 @@ class PrinterQueriesTest : public ::testing::Test {
   protected:
     Session session;
     void SetUp() override {
-        printer = test::ConnectFake(session, kSerialLink);
-        session.PortConfigured = true;
+        printer = test::ConnectFake(session.link, kSerialLink);
+        session.link.PortConfigured = true;
     }
-    void TearDown() override { PortClose(session.PortHandle); }
+    void TearDown() override { PortClose(session.link.PortHandle); }
     std::shared_ptr<test::FakeTransport> printer;
     test::RecordingOperator op;
 };
@@ -236,8 +236,8 @@ TEST_F(PrinterQueriesTest, StatusAndCapacityAnswersSplitAcrossReads) {
     printer->AnswerTo(NvCapacityQueryCommand(), {{0x37, 0x30, '2', '6'}, {'2', '1', '4', '4', 0}});
     printer->AnswerTo(NvFreeCapacityQueryCommand(), {{0x37}, {0x31, '9'}, {'0', '0', 0}});
     EXPECT_EQ(RefreshNvCapacity(session), QueryResult::Answered);
-    EXPECT_EQ(session.NvCapacityTotal, 262144);
-    EXPECT_EQ(session.NvCapacityFree, 900);
+    EXPECT_EQ(session.known.NvCapacityTotal, 262144);
+    EXPECT_EQ(session.known.NvCapacityFree, 900);
     EXPECT_EQ(printer->Writes().size(), 5u) << "each question one write of its own";
 
     // A byte that is no status, or a late answer to the other question, is garbled.
@@ -245,7 +245,7 @@ TEST_F(PrinterQueriesTest, StatusAndCapacityAnswersSplitAcrossReads) {
     EXPECT_EQ(PrinterStatusLine(session), "打印机应答无效");
     printer->AnswerTo(NvCapacityQueryCommand(), {{0x37, 0x31, '9', 0}});
     EXPECT_EQ(RefreshNvCapacity(session), QueryResult::Garbled);
-    EXPECT_EQ(session.NvCapacityTotal, 262144) << "nothing taken from it";
+    EXPECT_EQ(session.known.NvCapacityTotal, 262144) << "nothing taken from it";
 }
 
 TEST_F(PrinterQueriesTest, KeyListInBlocksWithOneNakRetry) {
@@ -253,7 +253,7 @@ TEST_F(PrinterQueriesTest, KeyListInBlocksWithOneNakRetry) {
     printer->AnswerTo({ACK}, {{0x37, 0x72, 0x41, '0', 0x07, 0x00}});  // garbage: asked again
     printer->AnswerTo({NAK}, {{0x37, 0x72, 0x40, 'A', '1', 0x00}});
     std::vector<std::string> keys;
-    EXPECT_EQ(QueryNvKeys(session.PortHandle, keys), QueryResult::Answered);
+    EXPECT_EQ(QueryNvKeys(session.link.PortHandle, keys), QueryResult::Answered);
     EXPECT_EQ(keys, (std::vector<std::string>{"01", "02", "A1"}));
     EXPECT_EQ(printer->Writes().back(), (Bytes{ACK})) << "the last block is answered too";
     EXPECT_EQ(printer->Writes()[printer->Writes().size() - 2], (Bytes{NAK}));
@@ -264,7 +264,7 @@ TEST_F(PrinterQueriesTest, KeyListInBlocksWithOneNakRetry) {
         return written == Bytes{CAN} ? Bytes{} : Bytes{0x37, 0x72, 0x41, '0', '1', 0x00};
     });
     const std::size_t before = printer->Writes().size();
-    EXPECT_EQ(QueryNvKeys(session.PortHandle, keys), QueryResult::Garbled);
+    EXPECT_EQ(QueryNvKeys(session.link.PortHandle, keys), QueryResult::Garbled);
     EXPECT_EQ(printer->Writes().back(), (Bytes{CAN}));
     EXPECT_LE(printer->Writes().size() - before, 102u) << "the question, 100 ACKs at most, CAN";
     printer->RespondWith({});
@@ -272,7 +272,7 @@ TEST_F(PrinterQueriesTest, KeyListInBlocksWithOneNakRetry) {
     // Two broken blocks in a row end the exchange with CAN.
     printer->AnswerTo(NvKeyListQueryCommand(), {{0x37, 0x70}});
     printer->AnswerTo({NAK}, {{0x01}});
-    EXPECT_EQ(QueryNvKeys(session.PortHandle, keys), QueryResult::Garbled);
+    EXPECT_EQ(QueryNvKeys(session.link.PortHandle, keys), QueryResult::Garbled);
     EXPECT_EQ(printer->Writes().back(), (Bytes{CAN}));
 }
 
@@ -280,19 +280,19 @@ TEST_F(PrinterQueriesTest, SilenceAndLinksThatCannotRead) {
     printer->SetReadable(true);
     PrinterStatus status;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(QueryStatus(session.PortHandle, status), QueryResult::NoAnswer);
+    EXPECT_EQ(QueryStatus(session.link.PortHandle, status), QueryResult::NoAnswer);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     EXPECT_EQ(PrinterStatusLine(session), "打印机没有应答");
     // A printer silent on who it is is asked once, and stays unknown.
     const std::size_t asked = printer->Writes().size();
-    EXPECT_FALSE(AskIdentity(session.PortHandle, 100).Known());
+    EXPECT_FALSE(AskIdentity(session.link.PortHandle, 100).Known());
     EXPECT_EQ(printer->Writes().size(), asked + 1);
 
-    auto parallel = test::ConnectFake(session, kParallelLink, 77);
-    EXPECT_EQ(QueryStatus(session.PortHandle, status), QueryResult::CannotRead);
+    auto parallel = test::ConnectFake(session.link, kParallelLink, 77);
+    EXPECT_EQ(QueryStatus(session.link.PortHandle, status), QueryResult::CannotRead);
     EXPECT_EQ(PrinterStatusLine(session), "") << "the pages skip the question";
     EXPECT_TRUE(parallel->Writes().empty());
-    PortClose(session.PortHandle);
+    PortClose(session.link.PortHandle);
 }
 
 // A printer answering function 61 in the bare form: what it holds is not

@@ -75,14 +75,14 @@ TEST(TestPrint, ThePrinterPrintsTheLogosDotsAndStoresNothing) {
     vprinter::Session printer(
         state, [](const auto&) {}, [&receipts](vprinter::Receipt&& r) { receipts.push_back(r); });
     Session session;
-    session.PortConfigured = true;
-    auto link = test::ConnectFake(session, kUsbLink);
+    session.link.PortConfigured = true;
+    auto link = test::ConnectFake(session.link, kUsbLink);
     link->RespondWith([&printer](const Bytes& written) {
         printer.Feed(written.data(), written.size());
         return Bytes{};
     });
     std::vector<std::string> status;
-    session.Outcome = [&status](const std::string& text) { status.push_back(text); };
+    session.channel.Outcome = [&status](const std::string& text) { status.push_back(text); };
     test::RecordingOperator op;
     ASSERT_TRUE(TestPrint(session, {{"tall.bmp", dir.File("tall.bmp")}}, kNormalSize, false));
     ASSERT_EQ(receipts.size(), 1u) << "the cut ends the receipt, not the connection";
@@ -104,7 +104,7 @@ TEST(TestPrint, ThePrinterPrintsTheLogosDotsAndStoresNothing) {
     EXPECT_TRUE(state.Flash().empty());
     EXPECT_TRUE(state.Nv().empty());
     EXPECT_EQ(status, std::vector<std::string>{"已试打印 tall.bmp"});
-    PortClose(session.PortHandle);
+    PortClose(session.link.PortHandle);
 }
 
 // A printer without a cutter (Stampa.ini's Cutter=0), or stampa-cli --no-cut:
@@ -117,17 +117,17 @@ TEST(TestPrint, NoCutWhereThePrinterHasNoCutterOrNoneIsWanted) {
     for (const bool noCutter : {true, false}) {
         SCOPED_TRACE(noCutter ? "no cutter" : "--no-cut");
         Session session;
-        session.PortConfigured = true;
-        session.PrinterCuts = !noCutter;
-        session.NoCut = !noCutter;
-        auto link = test::ConnectFake(session, kUsbLink);
+        session.link.PortConfigured = true;
+        session.logos.PrinterCuts = !noCutter;
+        session.logos.NoCut = !noCutter;
+        auto link = test::ConnectFake(session.link, kUsbLink);
         test::RecordingOperator op;
         ASSERT_TRUE(TestPrint(session, {{"f.bmp", dir.File("f.bmp")}}, kNormalSize, false));
         const Bytes stream = link->Stream();
         EXPECT_EQ(stream.back(), 0x0A);
         EXPECT_EQ(std::search(stream.begin(), stream.end(), kCut.begin(), kCut.end()),
                   stream.end());
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
     }
 }
 

@@ -49,7 +49,7 @@ class TransferEndToEnd : public ::testing::Test {
     }
     void TearDown() override {
         WaitForDownload(session);
-        PortClose(session.PortHandle);
+        PortClose(session.link.PortHandle);
         UnbindRuntimeLibraries();
         unsetenv("QZUSB_DEVICE_DIR");
     }
@@ -65,11 +65,11 @@ class TransferEndToEnd : public ::testing::Test {
 
     // What the configuration page's OK does on a USB link.
     void Connect() {
-        session.PortHandle = UsbOpen(0);
-        ASSERT_NE(session.PortHandle, kNoHandle);
-        ASSERT_NE(SendLineFeed(session.PortHandle), 0);
-        SendInitialize(session.PortHandle);
-        session.PortConfigured = true;
+        session.link.PortHandle = UsbOpen(0);
+        ASSERT_NE(session.link.PortHandle, kNoHandle);
+        ASSERT_NE(SendLineFeed(session.link.PortHandle), 0);
+        SendInitialize(session.link.PortHandle);
+        session.link.PortConfigured = true;
     }
 
     void Download(Memory memory) {
@@ -82,7 +82,7 @@ class TransferEndToEnd : public ::testing::Test {
     // under the other from `top`, each followed by a line feed.
     void ExpectLogosOnReceipt(const QImage& receipt, int top) {
         int y0 = top;
-        for (const LogoEntry& e : session.SelectedLogos.Entries()) {
+        for (const LogoEntry& e : session.logos.SelectedLogos.Entries()) {
             SCOPED_TRACE(e.name);
             const QImage picture(QString::fromStdString(e.convertedPath));
             ASSERT_FALSE(picture.isNull()) << e.convertedPath;
@@ -113,17 +113,17 @@ Rgb Photo(int x, int y) {
 
 TEST_F(TransferEndToEnd, FlashDownloadThenPrintShowsTheConvertedPictures) {
     auto printer = StartPrinter();
-    WriteAndPick(session, dir, "ring.bmp", Bmp1(37, 21, [](int x, int y) {
+    WriteAndPick(session.logos, dir, "ring.bmp", Bmp1(37, 21, [](int x, int y) {
                      return (x - 18) * (x - 18) + (y - 10) * (y - 10) < 90;
                  }));
-    WriteAndPick(session, dir, "photo.bmp", Bmp24(50, 30, Photo));
-    WriteAndPick(session, dir, "f.bmp",
+    WriteAndPick(session.logos, dir, "photo.bmp", Bmp24(50, 30, Photo));
+    WriteAndPick(session.logos, dir, "f.bmp",
                  Bmp1(13, -9, [](int x, int y) { return x == 1 || y == 0 || (y == 4 && x < 8); }));
     Connect();
     Download(kFlashMemory);
     ASSERT_EQ(op.Texts(), std::vector<std::string>{msg::kAskDownloadFlash});
     ASSERT_TRUE(session.FlashDownloaded);
-    EXPECT_EQ(session.SelectedLogos.GetConvertedPath(1), dir.File("photoTemp.bmp"));
+    EXPECT_EQ(session.logos.SelectedLogos.GetConvertedPath(1), dir.File("photoTemp.bmp"));
 
     test::FakePrintPage page;
     PrintLogos(session, page);
@@ -136,8 +136,8 @@ TEST_F(TransferEndToEnd, FlashDownloadThenPrintShowsTheConvertedPictures) {
 
 TEST_F(TransferEndToEnd, RamDownloadThenPrintShowsThePictures) {
     auto printer = StartPrinter();
-    WriteAndPick(session, dir, "a.bmp", Bmp1(20, 16, [](int x, int y) { return x == y; }));
-    WriteAndPick(session, dir, "b.bmp", Bmp24(24, 12, Photo));
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(20, 16, [](int x, int y) { return x == y; }));
+    WriteAndPick(session.logos, dir, "b.bmp", Bmp24(24, 12, Photo));
     Connect();
     Download(kRamMemory);
     ASSERT_TRUE(session.RamDownloaded);
@@ -148,7 +148,7 @@ TEST_F(TransferEndToEnd, RamDownloadThenPrintShowsThePictures) {
     const QImage receipt(QString::fromStdString(out + "/receipt-0001.png"));
     // A RAM logo is followed by the LF that ends GS / and the print job's LF.
     int y0 = kMargin + kLineHeight;
-    for (const LogoEntry& e : session.SelectedLogos.Entries()) {
+    for (const LogoEntry& e : session.logos.SelectedLogos.Entries()) {
         const QImage picture(QString::fromStdString(e.convertedPath));
         const int bandsHeight = (picture.height() + 7) / 8 * 8;
         int mismatches = 0;
@@ -164,9 +164,9 @@ TEST_F(TransferEndToEnd, RamDownloadThenPrintShowsThePictures) {
 
 // NV graphics print at their own height, each under its label line and a blank
 // line, followed by the print job's LF; checks every picked logo at scale sx.
-void ExpectNvLogosUnderLabels(const LogoStore& session, const QImage& receipt, int top, int sx) {
+void ExpectNvLogosUnderLabels(const Session& session, const QImage& receipt, int top, int sx) {
     int y0 = top;
-    for (const LogoEntry& e : session.SelectedLogos.Entries()) {
+    for (const LogoEntry& e : session.logos.SelectedLogos.Entries()) {
         SCOPED_TRACE(e.name);
         const QImage picture(QString::fromStdString(e.convertedPath));
         ASSERT_FALSE(picture.isNull()) << e.convertedPath;
@@ -190,10 +190,10 @@ void ExpectNvLogosUnderLabels(const LogoStore& session, const QImage& receipt, i
 
 TEST_F(TransferEndToEnd, NvDownloadThenPrintShowsEachLogoUnderItsLabel) {
     auto printer = StartPrinter({"--paper-width", "1280"});
-    WriteAndPick(session, dir, "photo.bmp", Bmp24(50, 30, Photo));
-    WriteAndPick(session, dir, "f.bmp",
+    WriteAndPick(session.logos, dir, "photo.bmp", Bmp24(50, 30, Photo));
+    WriteAndPick(session.logos, dir, "f.bmp",
                  Bmp1(13, -9, [](int x, int y) { return x == 1 || y == 0 || (y == 4 && x < 8); }));
-    WriteAndPick(session, dir, "ring.bmp", Bmp1(37, 21, [](int x, int y) {
+    WriteAndPick(session.logos, dir, "ring.bmp", Bmp1(37, 21, [](int x, int y) {
                      return (x - 18) * (x - 18) + (y - 10) * (y - 10) < 90;
                  }));
     Connect();
@@ -212,10 +212,10 @@ TEST_F(TransferEndToEnd, NvDownloadThenPrintShowsEachLogoUnderItsLabel) {
                              kMargin + kLineHeight, 2);
 
     // 600 x 900 takes the long form of the definition and prints whole.
-    session.SelectedLogos.RemoveAll();
-    session.SelectedCount = 0;
-    session.SelectedBytes = 0;
-    WriteAndPick(session, dir, "big.bmp",
+    session.logos.SelectedLogos.RemoveAll();
+    session.logos.SelectedCount = 0;
+    session.logos.SelectedBytes = 0;
+    WriteAndPick(session.logos, dir, "big.bmp",
                  Bmp1(600, 900, [](int x, int y) { return (x / 7 + y / 5) % 3 == 0; }));
     Download(kNvMemory);
     ASSERT_TRUE(session.NvDownloaded);
@@ -233,19 +233,19 @@ TEST_F(TransferEndToEnd, PrinterDroppingMidDownloadLeavesTheListAsItWas) {
     // More than a pipe's 64 KiB beyond the drop, so the writer meets the closed device.
     auto printer = StartPrinter({"--drop-after", "3000"});
     for (int i = 0; i < 3; ++i) {
-        WriteAndPick(session, dir, "big" + std::to_string(i) + ".bmp",
+        WriteAndPick(session.logos, dir, "big" + std::to_string(i) + ".bmp",
                      Bmp1(1600, 200, [](int x, int) { return x % 3 == 0; }));
     }
     Connect();
-    session.PrinterModel = "RP-820";  // its list and mark in the test's folder
-    session.StartDirectory = dir.Path().string();
+    session.logos.PrinterModel = "RP-820";  // its list and mark in the test's folder
+    session.logos.StartDirectory = dir.Path().string();
     // An earlier download of this run put a logo there.
-    session.FlashLogos.Append(0, "earlier.bmp", "/earlier.bmp", "/earlier.bmp", 32, 8, 8, 0);
+    session.logos.FlashLogos.Append(0, "earlier.bmp", "/earlier.bmp", "/earlier.bmp", 32, 8, 8, 0);
     session.FlashDownloaded = true;
     Download(kFlashMemory);
     EXPECT_EQ(op.LastHeadline(), msg::kCommunicationFailed);
-    EXPECT_EQ(session.FlashLogos.Count(), 1);
-    EXPECT_EQ(session.FlashLogos.GetName(0), "earlier.bmp");
+    EXPECT_EQ(session.logos.FlashLogos.Count(), 1);
+    EXPECT_EQ(session.logos.FlashLogos.GetName(0), "earlier.bmp");
     EXPECT_FALSE(session.FlashDownloaded);
     EXPECT_TRUE(session.DownloadIdle);
     // At once, not at the next start: the FLASH is unknown, and nothing is listed for it.

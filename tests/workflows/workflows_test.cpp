@@ -51,16 +51,16 @@ TEST_F(WorkflowsTest, PickChecksEveryFileKeepsTheGoodOnesAndDropsPastTheLimit) {
     EXPECT_EQ(first.refused, std::vector<std::string>{text});
     EXPECT_EQ(op.Texts(), (std::vector<std::string>{msg::kOpenBitmapFailed, msg::kOpenBitmapFailed,
                                                     msg::kNotABitmapForUs}));
-    EXPECT_EQ(session.SelectedCount, 2);
-    EXPECT_EQ(session.SelectedBytes, 2 * 32);  // 4 x ((16 + 31) / 32) x 8 each
-    EXPECT_EQ(session.CurrentLogo, 0);
-    EXPECT_TRUE(session.LogosPicked);
+    EXPECT_EQ(session.logos.SelectedCount, 2);
+    EXPECT_EQ(session.logos.SelectedBytes, 2 * 32);  // 4 x ((16 + 31) / 32) x 8 each
+    EXPECT_EQ(session.logos.CurrentLogo, 0);
+    EXPECT_TRUE(session.logos.LogosPicked);
 
     std::vector<std::string> many(kMaxPickedLogos, Mono("c.bmp"));
     const PickOutcome second = PickLogos(session, many);
     EXPECT_EQ(second.added, kMaxPickedLogos - 2);
     EXPECT_EQ(second.dropped, 2);
-    EXPECT_FALSE(CanPickMore(session));
+    EXPECT_FALSE(CanPickMore(session.logos));
 }
 
 TEST_F(WorkflowsTest, NothingChangesThePickOrTheLinkWhileADownloadSends) {
@@ -70,17 +70,17 @@ TEST_F(WorkflowsTest, NothingChangesThePickOrTheLinkWhileADownloadSends) {
     EXPECT_EQ(PickLogos(session, {Mono("c.bmp")}).added, 0);
     EXPECT_EQ(RemoveLogos(session, {0}), RemoveOutcome::NotNow);
     EXPECT_FALSE(ConvertForPreview(session, 0, kPixmeltDitherM3, 0, 0).has_value());
-    session.PortHandle = 1234;  // the link the worker writes to stays open
+    session.link.PortHandle = 1234;  // the link the worker writes to stays open
     EXPECT_EQ(Connect(session, "RP-820", LinkSettings{}), LinkOpenResult::NotNow);
-    EXPECT_EQ(session.PortHandle, 1234);
+    EXPECT_EQ(session.link.PortHandle, 1234);
     EXPECT_EQ(op.Texts(), std::vector<std::string>(2, msg::kDownloadRunning));
-    EXPECT_EQ(session.SelectedCount, 2);
+    EXPECT_EQ(session.logos.SelectedCount, 2);
     session.DownloadIdle = true;
 }
 
 TEST_F(WorkflowsTest, RemoveAsksThenRemovesValidRowsFromTheLastDown) {
     PickLogos(session, {Mono("a.bmp"), Mono("b.bmp"), Mono("c.bmp")});
-    session.CurrentLogo = 2;
+    session.logos.CurrentLogo = 2;
     op.Clear();
     EXPECT_EQ(RemoveLogos(session, {7, -1}), RemoveOutcome::NothingSelected);
     op.AnswerNext(Answer::Cancel);
@@ -88,9 +88,9 @@ TEST_F(WorkflowsTest, RemoveAsksThenRemovesValidRowsFromTheLastDown) {
     EXPECT_EQ(RemoveLogos(session, {1, 0, 1}), RemoveOutcome::Removed);
     EXPECT_EQ(op.Texts(), (std::vector<std::string>{msg::kSelectRowsToDelete, msg::kAskDeleteOne,
                                                     msg::kAskDeleteAll}));
-    EXPECT_EQ(session.SelectedCount, 1);
-    EXPECT_EQ(session.SelectedLogos.GetName(0), "c.bmp");
-    EXPECT_EQ(session.CurrentLogo, 0) << "the logo shown moved up with its row";
+    EXPECT_EQ(session.logos.SelectedCount, 1);
+    EXPECT_EQ(session.logos.SelectedLogos.GetName(0), "c.bmp");
+    EXPECT_EQ(session.logos.CurrentLogo, 0) << "the logo shown moved up with its row";
 }
 
 TEST_F(WorkflowsTest, LogoNumbersMapToRowsPerMemory) {
@@ -105,11 +105,11 @@ TEST_F(WorkflowsTest, LogoNumbersMapToRowsPerMemory) {
 TEST_F(WorkflowsTest, AFailedConnectionSavesTheOldModelsListAndClearsTheLink) {
     ASSERT_TRUE(BindUsbLibrary());
     test::SetEnvironment("QZUSB_DEVICE_DIR", dir.Path().string());  // no device here
-    session.StartDirectory = dir.Path().string();
-    session.PrinterModel = "RP-820";
-    session.PortConfigured = true;
+    session.logos.StartDirectory = dir.Path().string();
+    session.logos.PrinterModel = "RP-820";
+    session.link.PortConfigured = true;
     PickLogos(session, {Mono("a.bmp")});
-    CopyLogoList(session.SelectedLogos, session.FlashLogos);
+    CopyLogoList(session.logos.SelectedLogos, session.logos.FlashLogos);
     session.FlashDownloaded = true;
 
     LinkSettings none;
@@ -121,8 +121,8 @@ TEST_F(WorkflowsTest, AFailedConnectionSavesTheOldModelsListAndClearsTheLink) {
     usb.kind = kUsbLink;
     EXPECT_EQ(Connect(session, "RP-830", usb), LinkOpenResult::CommunicationFailed);
     EXPECT_TRUE(std::filesystem::exists(dir.File("RP-820")));
-    EXPECT_FALSE(session.PortConfigured);
-    EXPECT_EQ(session.PrinterModel, "RP-820") << "the model changes only with a connection";
+    EXPECT_FALSE(session.link.PortConfigured);
+    EXPECT_EQ(session.logos.PrinterModel, "RP-820") << "the model changes only with a connection";
     EXPECT_EQ(op.Texts(), (std::vector<std::string>{msg::kNoLinkChosen, msg::kConnectionFailed}));
     test::UnsetEnvironment("QZUSB_DEVICE_DIR");
     UnbindUsbLibrary();
