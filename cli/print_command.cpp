@@ -25,6 +25,7 @@
 #include "workflows/print.h"
 #include "workflows/printer_answers.h"
 #include "workflows/startup.h"
+#include "workflows/test_print.h"
 
 namespace stampa::cli {
 namespace {

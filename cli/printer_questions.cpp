@@ -15,6 +15,7 @@
 #include "transfer/nv_rows.h"
 #include "transfer/printer_queries.h"
 #include "workflows/memory_lists.h"
+#include "workflows/nv_delete.h"
 #include "workflows/printer_answers.h"
 #include "workflows/printer_profiles.h"
 #include "workflows/startup.h"

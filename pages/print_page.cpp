@@ -22,6 +22,7 @@
 #include "transfer/print_job.h"
 #include "workflows/connect.h"
 #include "workflows/memory_lists.h"
+#include "workflows/nv_delete.h"
 #include "workflows/print.h"
 #include "workflows/printer_answers.h"
 

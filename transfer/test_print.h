@@ -1,16 +1,18 @@
 // A test print: logos printed straight from their 1-bit files with the raster
 // bit image command (GS v 0), so a technician sees a logo on paper before it
 // is written anywhere. Nothing goes to FLASH, RAM or NV graphics and no list
-// changes. Runs on the caller's thread, like the print job.
+// changes. Runs on the caller's thread, like the print job; the checks and the
+// width question before it are the workflow's (workflows/test_print.h).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "link/link_state.h"
 #include "logos/row_image.h"
 #include "protocol/commands.h"
-#include "transfer/session.h"
+#include "transfer/job_failure.h"
 
 namespace stampa {
 
@@ -27,15 +29,24 @@ struct TestPrintLogo {
 // without a gap. Nothing for a picture no command can carry.
 std::optional<std::vector<Bytes>> RasterBands(const RowImage& image, int mode);
 
-// Prints each logo (under "=============== LOGO n" with `label`), each
-// followed by LF, then feeds to the cutting position and cuts where the
-// printer has a cutter (PrinterCuts), inside one spooler document on that link. Refused as a
-// print is: without a link ("请先设置通讯端口!"), while a download sends
-// ("位图正在下载!"), or after the paper-width question. Reports
-// "已试打印 a.png、b.png" or "通讯失败" on the status line; true when every
-// byte went.
-// `align` other than left puts ESC a n before each logo and ESC a 0 after the last.
-bool TestPrint(Session& session, const std::vector<TestPrintLogo>& logos, int mode, bool label,
-               LogoAlign align = LogoAlign::Left);
+// What a test print is to do: plain data, each picture read before anything
+// is sent.
+struct TestPrintRequest {
+    std::vector<TestPrintLogo> logos;
+    std::vector<RowImage> images;  // one per logo, in order
+    int mode = 0;                  // ScalingMode
+    bool label = false;            // "=============== LOGO n" above each logo without a caption
+    bool cut = true;               // feed to the cutting position and cut at the end
+    LogoAlign align = LogoAlign::Left;
+};
+
+// The pictures of `logos`, read; nothing when one cannot be.
+std::optional<std::vector<RowImage>> ReadTestPrintImages(const std::vector<TestPrintLogo>& logos);
+
+// Each logo (under its caption or label), each followed by LF, ESC a n before
+// each logo and ESC a 0 after the last where aligned, then the feed and cut,
+// then the flush; on the link of `handle`, on the caller's thread. JobFault::None
+// when every byte went.
+JobError RunTestPrint(PortHandleValue handle, const TestPrintRequest& request);
 
 }  // namespace stampa

@@ -13,6 +13,7 @@
 #include "transfer/conversion_choice.h"
 #include "transfer/test_print.h"
 #include "workflows/config_file.h"
+#include "workflows/test_print.h"
 
 namespace stampa {
 namespace {

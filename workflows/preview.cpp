@@ -16,6 +16,7 @@
 #include "transfer/test_print.h"
 #include "workflows/connect.h"
 #include "workflows/pick.h"
+#include "workflows/test_print.h"
 
 namespace stampa {
 

@@ -18,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "transfer/nv_delete.h"
 #include "transfer/session.h"
+#include "workflows/nv_delete.h"
 
 namespace stampa {
 namespace {

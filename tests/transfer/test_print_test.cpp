@@ -1,6 +1,7 @@
 // The test print: GS v 0 as the command reference gives it, and what the
 // virtual printer's interpreter prints from the stream, in process.
 #include "transfer/test_print.h"
+#include "workflows/test_print.h"
 
 #include <gtest/gtest.h>
 
