@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "protocol/commands.h"
 #include "transfer/auto_logo.h"
+#include "workflows/auto_logos.h"
 #include "workflows/connect.h"
 #include "workflows/startup.h"
 

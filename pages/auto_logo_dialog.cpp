@@ -12,6 +12,7 @@
 #include "pages/template_look.h"
 #include "transfer/nv_rows.h"
 #include "transfer/session.h"
+#include "workflows/auto_logos.h"
 
 namespace stampa {
 namespace {

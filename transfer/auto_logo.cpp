@@ -12,7 +12,6 @@
 #include "protocol/commands.h"
 #include "transfer/job_failure.h"
 #include "transfer/printer_holder.h"
-#include "transfer/spooler_document.h"
 
 namespace stampa {
 namespace {
@@ -202,60 +201,26 @@ bool AutoLogoAskingFailed(Session& session, const AutoLogoView& view) {
     return SaidFailed(session, view.asked);
 }
 
-AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
-    AutoLogoResult result;
-    if (!session.link.PortConfigured) {
-        ShowInformation(session.channel, msg::kSetPortFirst);
-        return result;
-    }
-    if (!session.DownloadIdle) {
-        ShowPlain(session.channel, msg::kDownloadRunning);
-        return result;
-    }
-    if (!KeysHeld(session, KeysOf(change)))
-        return result;
-    const AutoLogoView before = LearnAutoLogos(session, change.atPowerOn.has_value());
-    if (AutoLogoAskingFailed(session, before))
-        return result;
-    const std::vector<Bytes> commands = CommandsFor(change, before);
-    if (commands.empty()) {
-        ReportOutcome(session.channel, Localize(msg::kAutoLogoUnchanged));
-        result.ok = true;
-        result.after = before;
-        return result;
-    }
-    const PortHandleValue handle = session.link.PortHandle;
-    if (!SendInSpoolerDocument(handle, session.link.PrintDocInfo,
-                               [&] { return SendCommands(handle, commands); })) {
-        ShowJobFailure(session, msg::kCommunicationFailed, {JobStage::Sending});
-        return result;
-    }
-    result.nvWrites = static_cast<int>(commands.size());
-    result.after = LearnAutoLogos(session, change.atPowerOn.has_value());
-    // A printer that dropped the link after the writes, or answers what
-    // cannot be understood, may not have taken them: nothing is recorded.
-    if (AutoLogoAskingFailed(session, result.after))
-        return result;
-    if (!Taken(change, result.after)) {
-        ShowWarning(
-            session.channel,
-            FormatText(msg::kAutoLogoNotTaken, AutoLogoText(result.after.known.top, true).c_str(),
-                       AutoLogoText(result.after.known.bottom, true).c_str()));
-        ReportOutcome(session.channel, msg::kOutcomeFailed);
-        return result;
-    }
+bool AutoLogoKeysHeld(Session& session, const AutoLogoChange& change) {
+    return KeysHeld(session, KeysOf(change));
+}
+
+std::vector<Bytes> AutoLogoCommands(const AutoLogoChange& change, const AutoLogoView& before) {
+    return CommandsFor(change, before);
+}
+
+JobError RunAutoLogoChange(PortHandleValue handle, const std::vector<Bytes>& commands) {
+    if (!SendCommands(handle, commands))
+        return JobErrorAt(handle, JobFault::Link, {JobStage::Sending});
+    return {};
+}
+
+bool AutoLogoChangeTaken(const AutoLogoChange& change, const AutoLogoView& after) {
+    return Taken(change, after);
+}
+
+void RecordAutoLogoChange(Session& session, const AutoLogoChange& change) {
     Record(session, {change.top, change.bottom, change.atPowerOn}, session.link.PortName);
-    // What the printer could not tell is what was sent.
-    if (change.top && !result.after.topConfirmed)
-        result.after.known.top = change.top;
-    if (change.bottom && !result.after.bottomConfirmed)
-        result.after.known.bottom = change.bottom;
-    if (change.atPowerOn && !result.after.powerOnConfirmed)
-        result.after.known.atPowerOn = change.atPowerOn;
-    result.ok = true;
-    ReportOutcome(session.channel, FormatText(CountedText(msg::kAutoLogoSetFormat, result.nvWrites),
-                                              result.nvWrites));
-    return result;
 }
 
 std::vector<AutoLogoPlace> AutoLogosOnKeys(const AutoLogoView& view,

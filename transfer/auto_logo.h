@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "logos/auto_logo_record.h"
+#include "protocol/commands.h"
+#include "transfer/job_failure.h"
 #include "transfer/printer_queries.h"
 #include "transfer/session.h"
 
@@ -58,18 +60,22 @@ struct AutoLogoChange {
     std::optional<bool> atPowerOn;
 };
 
-struct AutoLogoResult {
-    bool ok = false;
-    int nvWrites = 0;  // the settings sent; 0 when the printer held them already
-    AutoLogoView after;
-};
-
-// Refuses a key the printer does not hold (where its key list can be read),
-// sends only the parts that differ from what the printer reports, after a line
-// feed, reads the setting back and records it. A failed exchange or an answer
-// not understood, before or after the writes, fails the change and records
-// nothing. Reports by message boxes and the outcome line.
-AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change);
+// The steps of a change (workflows/auto_logos.h goes through them):
+// - where the printer's key list can be read, a key of the change it lacks is
+//   refused; where it cannot, the operator is told the setting cannot be
+//   confirmed. False, after saying so: refused, or the exchange failed.
+bool AutoLogoKeysHeld(Session& session, const AutoLogoChange& change);
+// - the commands the change needs against what the printer holds: a part it
+//   told it holds already is left out;
+std::vector<Bytes> AutoLogoCommands(const AutoLogoChange& change, const AutoLogoView& before);
+// - the job: a line feed (the printer takes them at a line's start), the
+//   commands, the flush, on the link of `handle`;
+JobError RunAutoLogoChange(PortHandleValue handle, const std::vector<Bytes>& commands);
+// - after the writes, whether what the printer tells now is what was sent
+//   (a part it does not tell counts as taken);
+bool AutoLogoChangeTaken(const AutoLogoChange& change, const AutoLogoView& after);
+// - the record of what was set over the session's link.
+void RecordAutoLogoChange(Session& session, const AutoLogoChange& change);
 
 // Deleting NV graphics: the automatic logos known to be set on one of `keys`
 // (on any key for `all`), which the delete cancels first.

@@ -13,6 +13,7 @@
 #include "transfer/printer_identity.h"
 #include "transfer/printer_scan.h"
 #include "transfer/session.h"
+#include "workflows/auto_logos.h"
 #include "workflows/printer_answers.h"
 
 namespace stampa {
