@@ -1,6 +1,7 @@
 // The download job's checks, messages and byte streams against an in-process link.
 #include "transfer/download_plan.h"
 #include "workflows/download.h"
+#include "workflows/download_records.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,51 @@ TEST_F(DownloadJobTest, FailedFlashHeaderEndsTheJobAtOnce) {
     EXPECT_TRUE(session.DownloadIdle);
     EXPECT_TRUE(page.Enabled());
     EXPECT_TRUE(page.Positions().empty());
+}
+
+// The job alone: a plain request in, the printer's bytes out, and a result
+// that says where it stopped; the records change only in their own step, and
+// only for a job that went through.
+TEST_F(DownloadJobTest, TheJobSaysWhereItStoppedAndOnlyTheRecordsStepKeepsWhatWent) {
+    WriteAndPick(session.logos, dir, "a.bmp", Bmp1(8, 8, All));
+    WriteAndPick(session.logos, dir, "b.bmp", Bmp1(16, 8, None));
+    struct Case {
+        const char* what;
+        Memory memory;
+        int failAt;  // the write that fails; 0: none
+        JobFault fault;
+        JobPlace place;
+    };
+    const Case cases[] = {
+        {"FS q", kFlashMemory, 1, JobFault::Link, {JobStage::SendingLogo, 1, 2}},
+        {"second FLASH header", kFlashMemory, 4, JobFault::Link, {JobStage::SendingLogo, 2, 2}},
+        {"first RAM data", kRamMemory, 3, JobFault::Link, {JobStage::SendingLogo, 1, 2}},
+        {"RAM, every byte", kRamMemory, 0, JobFault::None, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortClose(session.link.PortHandle);
+        link = test::ConnectFake(session.link, kUsbLink);
+        if (c.failAt > 0)
+            link->FailAtCall(c.failAt);
+        const DownloadRequest request{c.memory,
+                                      session.logos.SelectedLogos.Entries(),
+                                      std::nullopt,
+                                      false,
+                                      {std::chrono::milliseconds(0), std::chrono::milliseconds(0)}};
+        JobProgress unseen;
+        const DownloadResult result = RunDownload(session.link.PortHandle, request, unseen);
+        EXPECT_EQ(result.error.fault, c.fault);
+        EXPECT_EQ(result.error.place.stage, c.place.stage);
+        EXPECT_EQ(result.error.place.logo, c.place.logo);
+        EXPECT_EQ(result.error.place.logos, c.place.logos);
+        EXPECT_EQ(session.logos.RamLogos.Count(), 0) << "the job keeps no record";
+        EXPECT_TRUE(RecordDownload(session, result));
+        EXPECT_EQ(session.logos.RamLogos.Count(), c.fault == JobFault::None ? 2 : 0);
+        EXPECT_EQ(session.logos.FlashLogos.Count(), 0);
+        EXPECT_EQ(session.RamDownloaded.load(), c.fault == JobFault::None);
+    }
+    EXPECT_TRUE(op.Shown().empty()) << "neither the job nor its records ask or tell anything";
 }
 
 // The wait without a limit returns only once the worker has ended: a caller
