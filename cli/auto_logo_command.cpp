@@ -121,6 +121,7 @@ LinkAnswer OnLink(const AutoLogoOptions& o, const Session& start, const LinkSett
 int RunAutoLogo(const AutoLogoOptions& o) {
     CliOperator op(true);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     std::vector<LinkAnswer> answers;
@@ -175,6 +176,7 @@ class AutoLogoCommand final : public Command {
         AddLinkOption(app, shared, true);
         app->add_option("--model", o_.model,
                         "Printer model whose records are kept (default: Stampa.ini's)");
+        AddFamilyOption(app, o_.family);
         app->add_flag("--json", o_.json, "One JSON object per printer on stdout, for scripts");
         if (action == Action::Show)
             return;

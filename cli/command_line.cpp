@@ -34,6 +34,23 @@ const std::map<std::string, int> kScales = {
 const std::map<std::string, LogoAlign> kAligns = {
     {"left", LogoAlign::Left}, {"center", LogoAlign::Center}, {"right", LogoAlign::Right}};
 
+void AddFamilyOption(CLI::App* command, std::optional<PrinterFamily>& family) {
+    std::string names;
+    for (const PrinterFamily f : AllFamilies())
+        names += (names.empty() ? "" : ", ") + std::string(FamilyName(f));
+    command
+        ->add_option_function<std::string>(
+            "--family", [&family](const std::string& name) { family = FamilyNamed(name); },
+            "The printers' command language: " + names +
+                " (default: Stampa.ini's Family= for the model, else escpos)")
+        ->check(CLI::Validator(
+            [names](std::string& text) -> std::string {
+                return FamilyNamed(text) ? std::string()
+                                         : "'" + text + "' is not accepted; use one of: " + names;
+            },
+            "FAMILY"));
+}
+
 void AddLinkOption(CLI::App* command, SharedOptions& shared, bool many, const char* help) {
     if (help == nullptr)
         help = many ? "As for download; more than once for many printers"

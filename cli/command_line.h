@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/link_open.h"
 #include "protocol/commands.h"
+#include "protocol/printer_family.h"
 #include "transfer/memory.h"
 
 namespace stampa::cli {
@@ -57,6 +59,10 @@ void AddLinkOption(CLI::App* command, SharedOptions& shared, bool many, const ch
 // Reads every --link text into `shared.links`; false after naming a text that
 // names no link, or a printer given twice (it would get two jobs at once).
 bool ReadLinks(SharedOptions& shared);
+
+// --family: the printers' command language (escpos, star-line), for a model
+// whose Stampa.ini section names none or another.
+void AddFamilyOption(CLI::App* command, std::optional<PrinterFamily>& family);
 
 // --method and --tone of the commands that convert pictures.
 void AddConversionOptions(CLI::App* command, ConversionOptions& o);

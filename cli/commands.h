@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/link_open.h"
+#include "protocol/printer_family.h"
 #include "transfer/memory.h"
 
 namespace stampa::cli {
@@ -43,6 +44,7 @@ struct DownloadOptions {
     bool json = false;         // one JSON object per printer on stdout
     bool plan = false;         // say what it would do, write nothing anywhere
     ConversionOptions conversion;
+    std::optional<PrinterFamily> family;  // --family: wins over Stampa.ini's Family=
 };
 
 struct PrintOptions {
@@ -65,6 +67,7 @@ struct PrintOptions {
     bool calibration = false;  // the density strips instead of logos (on the first link)
     bool noCut = false;        // --direct: the receipt is not cut at its end
     bool json = false;
+    std::optional<PrinterFamily> family;  // --family: wins over Stampa.ini's Family=
 };
 
 struct NvDeleteOptions {
@@ -73,6 +76,7 @@ struct NvDeleteOptions {
     bool all = false;
     std::vector<int> numbers;  // the NV list's key numbers
     bool yes = false;
+    std::optional<PrinterFamily> family;  // --family: wins over Stampa.ini's Family=
 };
 
 // nv top / nv bottom / nv auto: the printer's automatic logos, on one printer or many.
@@ -87,6 +91,7 @@ struct AutoLogoOptions {
     int lines = 0;                  // the top logo's n
     std::optional<bool> atPowerOn;  // the top logo printed at power-on too; nullopt: unchanged
     bool json = false;
+    std::optional<PrinterFamily> family;  // --family: wins over Stampa.ini's Family=
 };
 
 // discover: network printers in a range of addresses, or a serial printer's settings.

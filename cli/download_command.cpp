@@ -110,6 +110,7 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
 int RunFleetDownload(const DownloadOptions& o) {
     CliOperator op(o.yes);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     UseWidthRules(session.logos, o.profile, o.strictWidth);
@@ -162,6 +163,7 @@ int RunDownload(const DownloadOptions& o) {
         return RunFleetDownload(o);
     CliOperator op(o.yes);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
         return kRefused;
     UseConversionOptions(session.logos, o.conversion);
@@ -210,6 +212,7 @@ class DownloadCommand final : public Command {
             ->option_text("MEMORY REQUIRED")
             ->required();
         c->add_option("--model", o_.model, "Printer model (default: Stampa.ini's, or RP-820)");
+        AddFamilyOption(c, o_.family);
         c->add_flag("--yes", o_.yes, "Confirm the download without asking");
         c->add_flag("--replace-all", o_.replaceAll,
                     "NV graphics: delete all of them first and define every logo, instead "

@@ -131,6 +131,7 @@ int PlanOnLink(const DownloadOptions& o, const Session& picked, const LinkSettin
 int RunDownloadPlan(const DownloadOptions& o) {
     CliOperator op(o.yes);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     const ScratchFolder scratch;

@@ -50,6 +50,7 @@ PrintChoice ChoiceOf(const Session& session, const PrintOptions& o) {
 int RunFleetPrint(const PrintOptions& o) {
     CliOperator op(true);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     UseWidthRules(session.logos, o.profile, o.strictWidth);
@@ -104,6 +105,7 @@ std::optional<std::vector<TestPrintLogo>> DirectLogos(const Session& session) {
 int RunDirectPrint(const PrintOptions& o) {
     CliOperator op(true);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
         return kRefused;
     session.logos.NoCut = o.noCut;
@@ -156,6 +158,7 @@ int RunPrint(const PrintOptions& o) {
         return RunFleetPrint(o);
     CliOperator op(true);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     UseWidthRules(session.logos, o.profile, o.strictWidth);
@@ -173,6 +176,7 @@ int RunPrint(const PrintOptions& o) {
 int RunCalibrationPrint(const PrintOptions& o) {
     CliOperator op(true);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     UseWidthRules(session.logos, o.profile, o.strictWidth);
@@ -236,6 +240,7 @@ class PrintCommand final : public Command {
             ->transform(OneOf(kAligns))
             ->option_text("ALIGN");
         c->add_option("--model", o_.model, "Printer model (default: Stampa.ini's, or RP-820)");
+        AddFamilyOption(c, o_.family);
         c->add_option("--profile", o_.profile,
                       "Printer profile (see `profiles`) instead of the model's");
         c->add_flag("--strict-width", o_.strictWidth,

@@ -25,6 +25,7 @@ namespace stampa::cli {
 int RunNvDelete(const NvDeleteOptions& o) {
     CliOperator op(o.yes);
     Session session;
+    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     if (const int status = ConnectOrShutDown(session, o.model, o.link); status != kDone)
@@ -209,6 +210,7 @@ class NvDeleteCommand final : public Command {
         auto* all = c->add_flag("--all", o_.all, "Delete every NV graphic");
         c->add_option("--logos", numbers_, "Key numbers as listed, like 3,5")->excludes(all);
         c->add_option("--model", o_.model, "Printer model (default: Stampa.ini's, or RP-820)");
+        AddFamilyOption(c, o_.family);
         c->add_flag("--yes", o_.yes, "Confirm the delete without asking");
     }
     std::pair<std::string, std::string> ModelAndProfile() const override { return {o_.model, {}}; }

@@ -164,6 +164,8 @@
     X(kAskContinue, "继续吗？", "Continue?") \
     X(kRefuseWiderThanPaper, "以下位图比纸宽：\n%s", "These logos are wider than the paper:\n%s") \
     X(kNoNvGraphicsOnModel, "此打印机型号不支持NV图形（GS ( L）", "This printer model has no NV graphics (GS ( L)") \
+    X(kMemoryNotInFamily, "此打印机系列（%s）没有%s存储", "Printers of this family (%s) have no %s memory") \
+    X(kUnknownFamily, "Stampa.ini 的 Family=%s 不是已知的打印机系列（escpos、star-line），按 escpos 处理", "Stampa.ini's Family=%s is no printer family Stampa knows (escpos, star-line): ESC/POS is used") \
     X(kPaperWidthFormat, "纸宽 %d 点", "Paper %d dots") \
     X(kPaperWidthUnknown, "纸宽未知", "Paper width unknown") \
     X(kCannotFitLogo, "无法将 %s 缩到纸宽：图片无法读取或缩放后无法保存", "Cannot fit %s to the paper: the picture cannot be read, or the fitted one cannot be saved") \
@@ -230,6 +232,8 @@
     X(kSetAsDefaultButton, "设为默认", "Set as default") \
     X(kCalibrationStrip, "%d  %s", SAME) \
     X(kToneKept, "%s 的浓度已设为 %s", "Density of %s set to %s") \
+    X(kFamilyKept, "%s 的打印机系列已设为 %s", "Printer family of %s set to %s") \
+    X(kFamilyTooltip, "打印机使用的指令系列：escpos（ESC/POS），star-line（Star 打印机的 Star Line 模式）", "The printers' command language: escpos (ESC/POS), star-line (Star printers in Star Line Mode)") \
     X(kMethodKept, "%s 的默认二值化已设为 %s", "Default binarization of %s set to %s") \
     X(kCannotKeepSetting, "无法写入 Stampa.ini：型号 %s 不在其中，或文件无法写入。", "Cannot write Stampa.ini: model %s is not listed there, or the file cannot be written.") \
     X(kScaleGroup, "位图缩放", "Bitmap scaling") \

@@ -17,6 +17,7 @@ void CopyPick(const LogoStore& from, LogoStore& to) {
     to.Tone = from.Tone.load();
     to.CommandMethod = from.CommandMethod;
     to.CommandTone = from.CommandTone;
+    to.CommandFamily = from.CommandFamily;
 }
 
 }  // namespace stampa

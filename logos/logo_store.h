@@ -10,6 +10,7 @@
 #include <string>
 
 #include "logos/logo_list.h"
+#include "protocol/printer_family.h"
 
 namespace stampa {
 
@@ -56,6 +57,11 @@ struct LogoStore {
     // chose; empty: Stampa.ini's and the model's own.
     int PaperDots = 0;
     std::optional<bool> PrinterNvGraphics;
+    // The command language of the model's printers (Stampa.ini's Family=, the
+    // profile's, stampa-cli's --family): which commands every job sends and
+    // which memories it offers.
+    PrinterFamily Family = PrinterFamily::EscPos;
+    std::optional<PrinterFamily> CommandFamily;  // stampa-cli's --family
     std::string PaperProfile;
     // Where picked pictures are brought in and converted; empty: the start
     // directory's "picture-cache" (stampa-cli's download --plan uses a
@@ -69,11 +75,10 @@ struct LogoStore {
     // (stampa-cli --strict-width).
     bool StrictWidth = false;
     // How a picture is converted where the operator chose no method: the
-    // method Stampa.ini's Method= names for the model or in [Common]; kNoMethodSetting: Auto for a picture
-    // picked as PNG, JPEG or GIF, Dither M3 for a BMP (transfer/conversion_choice.h). Tone: the
-    // model's density (Density=), a gamma in
-    // hundredths applied to every conversion; 100 changes nothing.
-    // Both are read by the download worker and written by the preview page.
+    // method Stampa.ini's Method= names for the model or in [Common]; kNoMethodSetting: Auto for a
+    // picture picked as PNG, JPEG or GIF, Dither M3 for a BMP (transfer/conversion_choice.h). Tone:
+    // the model's density (Density=), a gamma in hundredths applied to every conversion; 100
+    // changes nothing. Both are read by the download worker and written by the preview page.
     std::atomic<int> MethodSetting{kNoMethodSetting};
     std::atomic<int> Tone{100};
     // stampa-cli's --method and --tone: they win over Stampa.ini's. Written

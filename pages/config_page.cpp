@@ -33,6 +33,7 @@
 #include "workflows/config_file.h"
 #include "workflows/connect.h"
 #include "workflows/find_printers.h"
+#include "workflows/model_family.h"
 #include "workflows/printer_answers.h"
 #include "workflows/printer_profiles.h"
 
@@ -69,7 +70,13 @@ void CConfigPage::BuildControls() {
     setMinimumSize(u.ToPixels(320, 280));
     Label(this, u, UiText(msg::kPrinterModel), 10, 10, 56);
     models_ = Combo(this, u, 1003, 68, 10, 100, {}, {});
-    paperWidth_ = Static(this, u, 0, {}, 174, 12, 100, 10);
+    // The model's printer family beside it: what it is set to is kept for the model at once.
+    QStringList families;
+    for (const PrinterFamily family : AllFamilies())
+        families << QString::fromLatin1(FamilyName(family));
+    family_ = Combo(this, u, 1097, 172, 10, 58, families, {});
+    family_->setToolTip(UiText(msg::kFamilyTooltip));
+    paperWidth_ = Static(this, u, 0, {}, 234, 12, 80, 10);
 
     links_ = new QButtonGroup(this);
     const struct {
@@ -160,6 +167,10 @@ void CConfigPage::BuildControls() {
     connect(links_, &QButtonGroup::idClicked, this,
             [this](int button) { OnLinkButton(LinkKindOfButton(button)); });
     connect(models_, &QComboBox::currentIndexChanged, this, &CConfigPage::OnModelChanged);
+    connect(family_, &QComboBox::activated, this, [this](int index) {
+        if (const auto family = FamilyNamed(family_->itemText(index).toStdString()))
+            KeepModelFamily(session_, modelText_, *family);
+    });
     connect(ok_, &QPushButton::clicked, this, &CConfigPage::OnOk);
     for (QLineEdit* field : {networkHost_, networkPort_})
         connect(field, &QLineEdit::textChanged, this, &CConfigPage::UpdateOkButton);
@@ -359,7 +370,9 @@ void CConfigPage::WarnOfUnknownProfiles() const {
 }
 
 void CConfigPage::ShowPaperWidth() {
-    const ModelPaper paper = PaperOfModel(ProgramProfiles(), configuration_, modelText_);
+    const ModelPaper paper = PaperOfModel(
+        ProgramProfiles(), ReadWorkingConfiguration(session_.logos.StartDirectory), modelText_);
+    family_->setCurrentText(QString::fromLatin1(FamilyName(paper.family)));
     paperWidth_->setText(
         paper.dots ? QString::fromStdString(FormatText(msg::kPaperWidthFormat, *paper.dots))
                    : UiText(msg::kPaperWidthUnknown));

@@ -51,6 +51,8 @@ class CConfigPage : public QWidget {
     // The chosen model's paper width, beside the model ("纸宽 576 点").
     QString PaperWidthText() const;
 
+    QComboBox* FamilyBox() const { return family_; }  // the model's printer family
+
   protected:
     void showEvent(QShowEvent* event) override;
 
@@ -70,6 +72,7 @@ class CConfigPage : public QWidget {
     std::string modelText_;  // as last taken by a selection change or an OK
     PortKindValue chosenLink_ = kSerialLink;
     QComboBox* models_ = nullptr;
+    QComboBox* family_ = nullptr;  // the chosen model's printer family
     QButtonGroup* links_ = nullptr;
     QRadioButton* serialButton_ = nullptr;
     QRadioButton* parallelButton_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "common/messages.h"
+#include "common/text_format.h"
 #include "link/link_state.h"
 #include "logos/stored_list.h"
 #include "pages/dialog_units.h"
@@ -132,13 +133,22 @@ void CDownloadPage::RefreshDownloadList() {
     size_->setText(QString::fromStdString(listing.sizeText));
     count_->setText(QString::fromStdString(listing.countText));
     estimate_->setText(QString::fromStdString(listing.estimateText));
-    // NV graphics only where the model's profile does not say the printer lacks them.
-    const bool nvGraphics = session_.logos.PrinterNvGraphics != false;
-    QAbstractButton* nv = memories_->button(ButtonOf(kNvMemory));
-    nv->setEnabled(nvGraphics);
-    nv->setToolTip(nvGraphics ? QString() : UiText(msg::kNoNvGraphicsOnModel));
-    if (!nvGraphics && Describe(memory_).addressedByKey)
-        memory_ = kFlashMemory;
+    // The memories the model's printer family has; NV graphics only where the
+    // model's profile does not say the printer lacks them.
+    for (const stampa::Memory memory : {kRamMemory, kFlashMemory, kNvMemory}) {
+        const bool offered = FamilyHasMemory(session_.logos.Family, memory);
+        const bool nvLacking =
+            Describe(memory).addressedByKey && session_.logos.PrinterNvGraphics == false;
+        QAbstractButton* button = memories_->button(ButtonOf(memory));
+        button->setEnabled(offered && !nvLacking);
+        button->setToolTip(!offered    ? QString::fromStdString(FormatText(
+                                             msg::kMemoryNotInFamily,
+                                             FamilyName(session_.logos.Family), TextsOf(memory).name))
+                           : nvLacking ? UiText(msg::kNoNvGraphicsOnModel)
+                                       : QString());
+        if ((!offered || nvLacking) && memory_ == memory)
+            memory_ = kFlashMemory;  // every family has its stored logos
+    }
     memories_->button(ButtonOf(memory_))->setChecked(true);
     replaceAll_->setEnabled(Describe(memory_).addressedByKey);
     ShowLimitProblem();

@@ -131,6 +131,14 @@ void CPrintPage::showEvent(QShowEvent* event) {
 }
 
 void CPrintPage::OnShow() {
+    // Only the memories the model's printer family has (every family has its stored logos).
+    for (const stampa::Memory memory : {kRamMemory, kFlashMemory, kNvMemory}) {
+        const bool offered = FamilyHasMemory(session_.logos.Family, memory);
+        memories_->button(ButtonOf(memory))->setEnabled(offered);
+        if (!offered && memory_ == memory)
+            memory_ = kFlashMemory;
+    }
+    memories_->button(ButtonOf(memory_))->setChecked(true);
     AskForNvKeys(memory_);
     ShowMemory(memory_);
     model_->setText(QString::fromStdString(session_.logos.PrinterModel));

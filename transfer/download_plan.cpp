@@ -166,6 +166,7 @@ std::optional<DownloadRequest> RequestFromPlan(Session& session, DownloadPlan pl
         ConvertIfTrueColor(session, i);
     DownloadRequest request;
     request.memory = plan.memory;
+    request.family = session.logos.Family;
     request.logos = session.logos.SelectedLogos.Entries();
     request.askNvFreeAfter = plan.nv && session.known.NvCapacityTotal >= 0;
     request.nv = std::move(plan.nv);

@@ -72,12 +72,16 @@ DownloadResult Failed(DownloadResult result, PortHandleValue handle, JobFault fa
 DownloadResult RunNumbered(PortHandleValue handle, const DownloadRequest& request,
                            JobProgress& progress, DownloadResult result) {
     const MemoryDescriptor& d = Describe(request.memory);
+    const FamilyCommands& family = CommandsOf(request.family);
     const int n = static_cast<int>(request.logos.size());
+    const Bytes after = d.opening != nullptr ? family.afterRegistration() : Bytes{};
     progress.Range(0, 2 * n);
-    ByteProgress bytes(progress, handle, DownloadStreamBytes(request.memory, request.logos));
+    ByteProgress bytes(
+        progress, handle,
+        DownloadStreamBytes(request.memory, request.logos) + static_cast<long long>(after.size()));
     if (d.opening != nullptr) {
         std::this_thread::sleep_for(request.pauses.beforeFlashHeader);
-        const auto opening = d.opening(n);
+        const auto opening = d.opening(family, n);
         if (!opening || !Send(handle, *opening))
             return Failed(std::move(result), handle, JobFault::Link, {JobStage::SendingLogo, 1, n});
     }
@@ -92,6 +96,8 @@ DownloadResult RunNumbered(PortHandleValue handle, const DownloadRequest& reques
                           {JobStage::SendingLogo, i + 1, n});
         progress.Step(2 * i + 2);
     }
+    if (!after.empty() && !Send(handle, after))
+        return Failed(std::move(result), handle, JobFault::Link, {JobStage::Finishing});
     // Downloaded only once the printer has taken every byte (a network
     // printer's queue has emptied); other links delivered them with the writes.
     if (PortFlush(handle) == 0)

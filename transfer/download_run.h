@@ -14,6 +14,7 @@
 
 #include "link/link_state.h"
 #include "logos/logo_list.h"
+#include "protocol/printer_family.h"
 #include "transfer/job_failure.h"
 #include "transfer/job_progress.h"
 #include "transfer/memory.h"
@@ -37,6 +38,7 @@ struct DownloadPauses {
 // What a download is to do: plain data, settled before it runs.
 struct DownloadRequest {
     Memory memory = kFlashMemory;
+    PrinterFamily family = PrinterFamily::EscPos;  // the language the printer speaks
     // The picked logos in order, converted: each one's converted path is the
     // 1-bit file that is sent.
     std::vector<LogoEntry> logos;
@@ -72,7 +74,9 @@ struct DownloadResult {
     bool Wrote() const { return Ok() || error.fault == JobFault::NotAllKept; }
 };
 
-// Sends the request on the link of `handle`, telling `progress` as it goes:
+// Sends the request on the link of `handle`, in its family's commands (a
+// Star printer's registration ends with the reset it asks for), telling
+// `progress` as it goes:
 // steps 0..2n, 2i+1 as logo i starts and 2i+2 once it went; the text
 // "正在下载 NAME"; the bytes taken. Every wait is bounded by the link's own.
 DownloadResult RunDownload(PortHandleValue handle, const DownloadRequest& request,

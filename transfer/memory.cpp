@@ -1,6 +1,7 @@
 #include "transfer/memory.h"
 
 #include "common/messages.h"
+#include "link/send.h"
 #include "link/senders.h"
 #include "logos/column_image.h"
 #include "protocol/commands.h"
@@ -41,14 +42,32 @@ bool SendNothing(PortHandleValue, const std::string&, int) {
     return false;
 }
 
-int PrintFlash(PortHandleValue handle, int mode, int number, const std::string&) {
-    return SendPrintFlashLogo(handle, mode, number);
+int PrintFlash(PortHandleValue handle, const FamilyCommands& family, int mode, int number,
+               const std::string&) {
+    const auto command = family.printStoredLogo(mode, number);
+    return command && Send(handle, *command) ? 1 : 0;
 }
-int PrintRam(PortHandleValue handle, int mode, int number, const std::string&) {
+// RAM logos and NV graphics are ESC/POS's alone (`offered` keeps other families off them).
+int PrintRam(PortHandleValue handle, const FamilyCommands&, int mode, int number,
+             const std::string&) {
     return SendPrintRamLogo(handle, mode, number);
 }
-int PrintNv(PortHandleValue handle, int mode, int, const std::string& key) {
+int PrintNv(PortHandleValue handle, const FamilyCommands&, int mode, int, const std::string& key) {
     return SendPrintNvGraphic(handle, mode, key);
+}
+
+std::optional<Bytes> RegisterStoredLogos(const FamilyCommands& family, int count) {
+    return family.registerLogos(count);
+}
+
+bool Always(const FamilyCommands&) {
+    return true;
+}
+bool WithRam(const FamilyCommands& family) {
+    return family.ramLogos;
+}
+bool WithNv(const FamilyCommands& family) {
+    return family.nvGraphics;
 }
 
 // Capacities in bytes, decimal, as the printer counts.
@@ -64,6 +83,7 @@ const MemoryDescriptor kRam{
     .addressedByKey = false,
     .endsPrintNotice = false,
     .cancelCounts = false,
+    .offered = WithRam,
     .opening = nullptr,
     .openingBytes = 0,
     .fitsCommand = FitsRam,
@@ -87,7 +107,8 @@ const MemoryDescriptor kFlash{
     .addressedByKey = false,
     .endsPrintNotice = true,
     .cancelCounts = true,
-    .opening = DefineFlashLogosCommand,  // FS q n defines every logo of the download
+    .offered = Always,
+    .opening = RegisterStoredLogos,  // FS q n (ESC FS q n) defines every logo of the download
     .openingBytes = 3,
     .fitsCommand = FitsFlash,
     .downloadBytes = FlashLogoBytes,
@@ -110,6 +131,7 @@ const MemoryDescriptor kNv{
     .addressedByKey = true,
     .endsPrintNotice = true,
     .cancelCounts = true,
+    .offered = WithNv,
     .opening = nullptr,
     .openingBytes = 0,
     .fitsCommand = FitsNv,

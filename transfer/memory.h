@@ -13,6 +13,7 @@
 #include "logos/logo_list.h"
 #include "logos/logo_store.h"
 #include "protocol/commands.h"
+#include "protocol/printer_family.h"
 
 namespace stampa {
 
@@ -60,9 +61,12 @@ struct MemoryDescriptor {
     // CAN's result counts before a print from it (the stored memories).
     bool cancelCounts;
 
-    // The command that opens a download of `count` logos (FLASH: FS q n,
-    // which defines them all; nullptr: none) and its length.
-    std::optional<Bytes> (*opening)(int count);
+    // Whether a printer of the family has this memory at all.
+    bool (*offered)(const FamilyCommands& family);
+    // The command that opens a download of `count` logos in the family's
+    // language (FLASH: FS q n or ESC FS q n, which define them all; nullptr:
+    // none) and its length in ESC/POS.
+    std::optional<Bytes> (*opening)(const FamilyCommands& family, int count);
     int openingBytes;
     // Whether its define command can describe a logo of this size.
     bool (*fitsCommand)(std::int64_t width, std::int64_t height);
@@ -70,8 +74,10 @@ struct MemoryDescriptor {
     long long (*downloadBytes)(const LogoEntry& logo);
     // Sends logo file `path` as logo `position` of the download (FLASH, RAM).
     bool (*sendLogo)(PortHandleValue handle, const std::string& path, int position);
-    // Prints stored logo `number` (FLASH, RAM) or `key` (NV) at `mode`.
-    int (*sendPrint)(PortHandleValue handle, int mode, int number, const std::string& key);
+    // Prints stored logo `number` (FLASH, RAM) or `key` (NV) at `mode`, in
+    // the family's language.
+    int (*sendPrint)(PortHandleValue handle, const FamilyCommands& family, int mode, int number,
+                     const std::string& key);
 
     // What the memory holds after this run's last download into it, and the
     // mark that download leaves.
@@ -84,6 +90,12 @@ struct MemoryDescriptor {
 };
 
 const MemoryDescriptor& Describe(Memory memory);
+
+// Whether printers of `family` have `memory` (Star Line Mode: its registered
+// logos, FLASH, alone).
+inline bool FamilyHasMemory(PrinterFamily family, Memory memory) {
+    return Describe(memory).offered(CommandsOf(family));
+}
 
 inline const MemoryTexts& TextsOf(Memory memory) {
     return Describe(memory).texts;

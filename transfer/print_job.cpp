@@ -52,9 +52,10 @@ bool SendLabel(PortHandleValue handle, const std::string& name) {
 // Prints one logo; false when an examined write failed.
 bool PrintOne(PortHandleValue handle, const PrintRequest& request, const StoredLogo& logo,
               const MemoryDescriptor& d) {
+    const FamilyCommands& family = CommandsOf(request.family);
     const int mode = request.scaling;
     // The alignment first, so every logo's label stands where its logo does.
-    if (request.align != LogoAlign::Left && SendJustification(handle, request.align) == 0)
+    if (request.align != LogoAlign::Left && !Send(handle, family.alignment(request.align)))
         return false;
     if (request.label) {
         // A key of another tool's that is not a number is shown as it is.
@@ -63,8 +64,9 @@ bool PrintOne(PortHandleValue handle, const PrintRequest& request, const StoredL
             return false;
         }
     }
-    SendVerticalOffset(handle, PrintedHeight(static_cast<int>(logo.entry.height), mode));
-    d.sendPrint(handle, mode, logo.number, logo.key);
+    if (family.heightBeforeLogo)
+        SendVerticalOffset(handle, PrintedHeight(static_cast<int>(logo.entry.height), mode));
+    d.sendPrint(handle, family, mode, logo.number, logo.key);
     return SendLineFeed(handle) != 0;
 }
 
@@ -83,10 +85,12 @@ bool SendLogoLabel(PortHandleValue handle, int number) {
 
 PrintResult RunStoredPrint(PortHandleValue handle, const PrintRequest& request) {
     const MemoryDescriptor& d = Describe(request.memory);
+    const FamilyCommands& family = CommandsOf(request.family);
     // CAN's result counts for the stored memories only; then each logo; then FF.
     const int count = static_cast<int>(request.logos.size());
     JobPlace place{JobStage::SendingLogo, 1, count};
-    bool ok = SendCancel(handle) != 0 || !d.cancelCounts;
+    const Bytes before = family.beforePrint();
+    bool ok = before.empty() || Send(handle, before) || !d.cancelCounts;
     for (int i = 0; ok && i < count; ++i) {
         place.logo = i + 1;
         ok = PrintOne(handle, request, request.logos[static_cast<std::size_t>(i)], d);
@@ -95,11 +99,13 @@ PrintResult RunStoredPrint(PortHandleValue handle, const PrintRequest& request) 
         place = {JobStage::Finishing};
     // What follows on the receipt (the point-of-sale's text) starts on the left again.
     if (ok && request.align != LogoAlign::Left)
-        ok = SendJustification(handle, LogoAlign::Left) != 0;
+        ok = Send(handle, family.alignment(LogoAlign::Left)).ok;
+    if (ok && family.formFeedAtEnd)
+        ok = SendFormFeed(handle) != 0;
     // Printed only once the printer has taken the bytes (a network printer's
     // queue has emptied); every other link has delivered them with the writes.
     PrintResult result;
-    if (!ok || SendFormFeed(handle) == 0 || PortFlush(handle) == 0)
+    if (!ok || PortFlush(handle) == 0)
         result.error = JobErrorAt(handle, JobFault::Link, place);
     else
         result.printed = count;

@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "logos/logo_list.h"
 #include "protocol/commands.h"
+#include "protocol/printer_family.h"
 #include "transfer/job_failure.h"
 #include "transfer/memory.h"
 #include "transfer/session.h"
@@ -31,6 +32,7 @@ std::vector<StoredLogo> StoredLogosOf(const Session& session, Memory memory);
 // What a print is to do: plain data, settled before it runs.
 struct PrintRequest {
     Memory memory = kFlashMemory;
+    PrinterFamily family = PrinterFamily::EscPos;
     int scaling = 0;  // kNormalSize .. kDoubleWidthAndHeight
     bool label = false;
     LogoAlign align = LogoAlign::Left;  // left sends no ESC a at all
@@ -43,8 +45,10 @@ struct PrintResult {
     bool Ok() const { return error.fault == JobFault::None; }
 };
 
-// CAN (where it counts for the memory), each logo, ESC a 0 after an
-// alignment, FF, and the flush: on the link of `handle`, on the caller's thread.
+// In the family's commands: CAN (ESC/POS; where it counts for the memory),
+// each logo (ESC/POS with its height first, GS \), the alignment back to the
+// left after an alignment, FF (ESC/POS), and the flush: on the link of
+// `handle`, on the caller's thread.
 PrintResult RunStoredPrint(PortHandleValue handle, const PrintRequest& request);
 
 // "=============== LOGO n" and LF. False for a number outside 0..256 or a

@@ -10,7 +10,9 @@ std::string KnownRecordHolder(const Session& session) {
 }
 
 std::string AskRecordHolder(Session& session) {
-    if (!session.known.Identity && PortCanRead(session.link.PortHandle))
+    // GS I is ESC/POS's question: a printer of another family would print it as text.
+    if (!session.known.Identity && CommandsOf(session.logos.Family).escPosQuestions &&
+        PortCanRead(session.link.PortHandle))
         session.known.Identity = AskIdentity(session.link.PortHandle);
     return KnownRecordHolder(session);
 }

@@ -15,17 +15,27 @@ bool SendCaption(PortHandleValue handle, const std::string& caption) {
     return Send(handle, caption) && SendLineFeed(handle) != 0;
 }
 
-bool SendAll(PortHandleValue handle, const std::vector<TestPrintLogo>& logos,
-             const std::vector<RowImage>& images, int mode, bool label, bool cut, LogoAlign align) {
+// The picture's commands in the family's language.
+std::optional<std::vector<Bytes>> PictureCommands(const FamilyCommands& family,
+                                                  const RowImage& image, int mode) {
+    return family.picture({image.rowBytes, image.height, image.data.data()}, mode);
+}
+
+bool SendAll(PortHandleValue handle, const TestPrintRequest& request) {
+    const FamilyCommands& family = CommandsOf(request.family);
+    const std::vector<TestPrintLogo>& logos = request.logos;
+    const std::vector<RowImage>& images = request.images;
+    const int mode = request.mode;
+    const LogoAlign align = request.align;
     for (std::size_t i = 0; i < images.size(); ++i) {
         if (!logos[i].caption.empty() && !SendCaption(handle, logos[i].caption))
             return false;
-        if (label && logos[i].caption.empty() &&
+        if (request.label && logos[i].caption.empty() &&
             (!SendLogoLabel(handle, static_cast<int>(i) + 1) || SendLineFeed(handle) == 0))
             return false;
-        if (align != LogoAlign::Left && SendJustification(handle, align) == 0)
+        if (align != LogoAlign::Left && !Send(handle, family.alignment(align)))
             return false;
-        const auto bands = RasterBands(images[i], mode);
+        const auto bands = PictureCommands(family, images[i], mode);
         if (!bands)
             return false;
         for (const Bytes& band : *bands)
@@ -34,10 +44,10 @@ bool SendAll(PortHandleValue handle, const std::vector<TestPrintLogo>& logos,
         if (SendLineFeed(handle) == 0)
             return false;
     }
-    if (align != LogoAlign::Left && SendJustification(handle, LogoAlign::Left) == 0)
+    if (align != LogoAlign::Left && !Send(handle, family.alignment(LogoAlign::Left)))
         return false;
     // The receipt is finished: fed past the cutter and cut, not left inside.
-    if (cut && !Send(handle, FeedAndCutCommand()))
+    if (request.cut && !Send(handle, family.feedAndCut()))
         return false;
     return PortFlush(handle) != 0;
 }
@@ -45,19 +55,7 @@ bool SendAll(PortHandleValue handle, const std::vector<TestPrintLogo>& logos,
 }  // namespace
 
 std::optional<std::vector<Bytes>> RasterBands(const RowImage& image, int mode) {
-    std::vector<Bytes> bands;
-    for (int top = 0; top < image.height; top += kMaxRasterBandRows) {
-        const int rows = std::min(kMaxRasterBandRows, image.height - top);
-        auto band = RasterBitImageHead(mode, image.rowBytes, rows);
-        if (!band)
-            return std::nullopt;
-        const auto from = image.data.begin() + static_cast<long>(top) * image.rowBytes;
-        band->insert(band->end(), from, from + static_cast<long>(rows) * image.rowBytes);
-        bands.push_back(std::move(*band));
-    }
-    if (bands.empty())
-        return std::nullopt;
-    return bands;
+    return PictureCommands(CommandsOf(PrinterFamily::EscPos), image, mode);
 }
 
 std::optional<std::vector<RowImage>> ReadTestPrintImages(const std::vector<TestPrintLogo>& logos) {
@@ -74,8 +72,7 @@ std::optional<std::vector<RowImage>> ReadTestPrintImages(const std::vector<TestP
 JobError RunTestPrint(PortHandleValue handle, const TestPrintRequest& request) {
     if (request.images.size() != request.logos.size())
         return JobErrorAt(handle, JobFault::Refused, {JobStage::Sending});
-    if (!SendAll(handle, request.logos, request.images, request.mode, request.label, request.cut,
-                 request.align))
+    if (!SendAll(handle, request))
         return JobErrorAt(handle, JobFault::Link, {JobStage::Sending});
     return {};
 }

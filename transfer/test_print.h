@@ -12,6 +12,7 @@
 #include "link/link_state.h"
 #include "logos/row_image.h"
 #include "protocol/commands.h"
+#include "protocol/printer_family.h"
 #include "transfer/job_failure.h"
 
 namespace stampa {
@@ -38,6 +39,7 @@ struct TestPrintRequest {
     bool label = false;            // "=============== LOGO n" above each logo without a caption
     bool cut = true;               // feed to the cutting position and cut at the end
     LogoAlign align = LogoAlign::Left;
+    PrinterFamily family = PrinterFamily::EscPos;  // ESC/POS GS v 0 bands, or Star's raster mode
 };
 
 // The pictures of `logos`, read; nothing when one cannot be.

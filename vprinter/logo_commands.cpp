@@ -24,16 +24,17 @@ std::optional<std::pair<int, int>> ScaleOfMode(int m) {
     return std::pair{(m & 1) ? 2 : 1, (m & 2) ? 2 : 1};
 }
 
-// FS q n, then n times: xL xH yL yH and x * y * 8 bytes. All FLASH logos are
-// replaced at once when the whole command has arrived. A header outside
-// x 1..1023, y 1..288 disables the command: only FS q n is taken, and the
-// bytes after it are read as ordinary data.
-std::size_t Session::DefineFlash() {
-    if (!Have(3)) {
+// FS q n (Star Line Mode: ESC FS q n, `head` 3), then n times: xL xH yL yH
+// and x * y * 8 bytes. All FLASH logos are replaced at once when the whole
+// command has arrived. A header outside x 1..1023, y 1..288 disables the
+// command: only FS q n is taken, and the bytes after it are read as ordinary data.
+std::size_t Session::DefineFlash(std::size_t head) {
+    if (!Have(head + 1)) {
         return 0;
     }
-    const int count = At(2);
-    std::size_t at = 3;
+    const std::string name = head == 3 ? "ESC FS q " : "FS q ";
+    const int count = At(head);
+    std::size_t at = head + 1;
     std::vector<RasterLogo> logos;
     for (int i = 0; i < count; ++i) {
         if (!Have(at + 4)) {
@@ -43,9 +44,9 @@ std::size_t Session::DefineFlash() {
         logo.xBytes = At(at) | (At(at + 1) << 8);
         logo.yBands = At(at + 2) | (At(at + 3) << 8);
         if (logo.xBytes < 1 || logo.xBytes > 1023 || logo.yBands < 1 || logo.yBands > 288) {
-            Log("FS q " + Num(count) + ": logo " + Num(i + 1) + " header x=" + Num(logo.xBytes) +
+            Log(name + Num(count) + ": logo " + Num(i + 1) + " header x=" + Num(logo.xBytes) +
                 " y=" + Num(logo.yBands) + " out of range, command disabled");
-            return 3;
+            return head + 1;
         }
         const std::size_t size = static_cast<std::size_t>(logo.xBytes) * logo.yBands * 8;
         if (!Have(at + 4 + size)) {
@@ -56,7 +57,7 @@ std::size_t Session::DefineFlash() {
         at += 4 + size;
         logos.push_back(std::move(logo));
     }
-    std::string text = "FS q " + Num(count);
+    std::string text = name + Num(count);
     for (std::size_t i = 0; i < logos.size(); ++i) {
         text += (i == 0 ? ": " : ", ") + Num(static_cast<int>(i + 1)) + " = " +
                 Num(logos[i].WidthDots()) + "x" + Num(logos[i].HeightDots());
@@ -89,20 +90,20 @@ std::size_t Session::DefineRam() {
     return 4 + size;
 }
 
-std::size_t Session::PrintFlash() {
-    if (!Have(4)) {
+std::size_t Session::PrintFlash(std::size_t head) {
+    if (!Have(head + 2)) {
         return 0;
     }
-    const int number = At(2);
-    const int mode = At(3);
-    const std::string text = "FS p " + Num(number) + " " + Num(mode);
+    const int number = At(head);
+    const int mode = At(head + 1);
+    const std::string text = (head == 3 ? "ESC FS p " : "FS p ") + Num(number) + " " + Num(mode);
     if (number < 1 || number > static_cast<int>(state_.Flash().size())) {
         Log(text + " (no FLASH logo " + Num(number) + ", nothing printed)");
-        return 4;
+        return head + 2;
     }
     Log(text);
     PrintLogo(state_.Flash()[static_cast<std::size_t>(number - 1)], mode);
-    return 4;
+    return head + 2;
 }
 
 std::size_t Session::PrintRam() {

@@ -167,6 +167,12 @@ int main(int argc, char** argv) {
                    "--state)");
     cli.add_flag("--no-auto-logo", options.printer.noAutoLogo,
                  "Know no FS ( E (automatic logos): skip it, answer nothing");
+    std::string family = "escpos";
+    cli.add_option("--family", family,
+                   "escpos, or star-line: a Star printer in Star Line Mode (registered logos, "
+                   "raster mode; ESC/POS's own commands skipped and logged)")
+        ->check(CLI::IsMember({"escpos", "star-line"}))
+        ->capture_default_str();
     cli.add_option("--serial-rate", options.serialLine.rate,
                    "The serial side's rate: bytes sent at another are garbled (default: any)");
     cli.add_option("--serial-flow", options.serialLine.flow,
@@ -204,6 +210,7 @@ int main(int argc, char** argv) {
     decode->add_option("--paper-width", options.printer.paperWidth, "Paper width in dots");
 
     CLI11_PARSE(cli, argc, argv);
+    options.printer.starLine = family == "star-line";
     if (!profile.empty() && !UseProfile(profile, options.printer))
         return 2;
     options.printer.serialNumber = serialNumber.value_or(OwnSerialNumber(options.statePath));

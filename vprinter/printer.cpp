@@ -174,6 +174,9 @@ std::size_t Session::Step() {
     if (keyBlockAt_ >= 0) {
         return KeyListHandshake();
     }
+    if (state_.Options().starLine)
+        if (const std::size_t taken = StepStar(); taken != kNotStar)
+            return taken;
     const std::uint8_t b = At(0);
     if (b >= 0x20 && b < 0x7F) {
         line_ += static_cast<char>(b);

@@ -30,6 +30,10 @@ struct PrinterOptions {
     long long nvCapacity = 262144;  // bytes of NV graphics it can hold
     bool noGraphics = false;        // has no GS ( L / GS 8 L: refused and logged
     bool noAutoLogo = false;        // has no FS ( E: skipped and logged, never answered
+    // A Star printer in Star Line Mode: registered logos (ESC FS q / ESC FS p),
+    // raster mode for pictures, ESC GS a, ESC d; ESC/POS's own commands (FS,
+    // GS, DLE) are not understood, logged and their first byte skipped.
+    bool starLine = false;
     // Who it says it is (GS I): maker (66), model name (67), firmware (65),
     // serial number (68) and the model ID byte (1).
     std::string maker = "Stampa";
@@ -110,9 +114,17 @@ class Session {
     std::size_t StepFs();
     std::size_t StepGs();
     std::size_t StepDle();
-    std::size_t DefineFlash();
+    std::size_t DefineFlash(std::size_t head = 2);  // FS q n; 3 for Star's ESC FS q n
     std::size_t DefineRam();
-    std::size_t PrintFlash();
+    std::size_t PrintFlash(std::size_t head = 2);  // FS p n m; 3 for Star's ESC FS p n m
+    // Star Line Mode (star_line_commands.cpp). StepStar gives kNotStar for
+    // what Star Line Mode reads as ESC/POS does (text, LF, CR, HT).
+    static constexpr std::size_t kNotStar = static_cast<std::size_t>(-1);
+    std::size_t StepStar();
+    std::size_t StepStarEsc();
+    std::size_t StepStarRaster();
+    std::size_t StarRasterSetting();
+    void QuitStarRaster();
     std::size_t PrintRam();
     std::size_t GraphicsCommand();
     std::size_t RasterImage();                                   // GS v 0
@@ -173,6 +185,11 @@ class Session {
         int scaleY = 1;
     };
     std::optional<BufferedGraphics> buffered_;  // function 112's picture
+    // Star Line Mode's raster mode: the rows received since ESC * r A, the
+    // widest row's bytes, and what quitting does (EOT mode; 13 and 9 cut).
+    bool raster_ = false;
+    std::vector<std::vector<std::uint8_t>> rasterRows_;
+    int rasterEot_ = 13;
 };
 
 // Renders the decoded meaning of a mode byte m (0..3 or 48..51) as scale

@@ -6,6 +6,7 @@
 #include "common/text_format.h"
 #include "transfer/job_failure.h"
 #include "transfer/spooler_document.h"
+#include "workflows/memory_lists.h"
 
 namespace stampa {
 
@@ -19,6 +20,8 @@ AutoLogoResult ChangeAutoLogos(Session& session, const AutoLogoChange& change) {
         ShowPlain(session.channel, msg::kDownloadRunning);
         return result;
     }
+    if (!MemoryOffered(session, kNvMemory))  // automatic logos are NV graphics
+        return result;
     if (!AutoLogoKeysHeld(session, change))
         return result;
     const AutoLogoView before = LearnAutoLogos(session, change.atPowerOn.has_value());

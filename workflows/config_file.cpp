@@ -113,7 +113,8 @@ Configuration ReadConfiguration(const std::string& path) {
                             Text(profile, section.c_str(), "Profile", ""),
                             Number(profile, section.c_str(), "Cutter", 1) != 0,
                             Text(profile, section.c_str(), "Method", ""),
-                            Text(profile, section.c_str(), "Density", ""), i});
+                            Text(profile, section.c_str(), "Density", ""), i,
+                            Text(profile, section.c_str(), "Family", "")});
     }
     c.networkHost = Text(profile, "Network", "Host", "");
     c.networkPort = Number(profile, "Network", "Port", kDefaultNetworkPort);

@@ -22,6 +22,7 @@ struct PrinterModelEntry {
     std::string method;   // [Pos<i>] Method: how its pictures are converted (a method's name)
     std::string density;  // [Pos<i>] Density: the tone of its conversions ("1.1")
     int section = 1;      // the i of its [Pos<i>]
+    std::string family;   // [Pos<i>] Family: escpos, star-line; empty: not given
 };
 
 // How a model's pictures are converted, from its section and [Common].

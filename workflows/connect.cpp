@@ -90,6 +90,10 @@ void UseModelPaper(Session& session) {
     session.logos.PaperDots = paper.dots.value_or(0);
     session.logos.PrinterNvGraphics = paper.graphics;
     session.logos.PrinterCuts = paper.cutter;
+    // stampa-cli's --family wins over Stampa.ini's Family=.
+    session.logos.Family = session.logos.CommandFamily.value_or(paper.family);
+    if (!paper.familyRefused.empty())
+        ShowPlain(session.channel, FormatText(msg::kUnknownFamily, paper.familyRefused.c_str()));
     const ModelConversion conversion = configuration.ConversionOf(session.logos.PrinterModel);
     session.logos.MethodSetting = conversion.method.value_or(kNoMethodSetting);
     session.logos.Tone = conversion.tone;

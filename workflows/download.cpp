@@ -12,6 +12,7 @@
 #include "transfer/nv_download.h"
 #include "transfer/paper_width.h"
 #include "workflows/download_records.h"
+#include "workflows/memory_lists.h"
 
 namespace stampa {
 namespace {
@@ -48,6 +49,8 @@ std::optional<DownloadPlan> PlanDownload(Session& session, const DownloadChoice&
         ShowInformation(session.channel, msg::kConfigurePortFirst);
         return std::nullopt;
     }
+    if (!MemoryOffered(session, choice.memory))
+        return std::nullopt;
     // Every limit before the question: nothing is asked that is then refused;
     // the width question before the continue question, for every memory. Its
     // "适合纸宽" fits the wide logos, which are then checked again at their new sizes.

@@ -65,6 +65,15 @@ MemoryListing NvListing(const Session& session) {
 
 }  // namespace
 
+bool MemoryOffered(Session& session, Memory memory) {
+    const PrinterFamily family = session.logos.Family;
+    if (FamilyHasMemory(family, memory))
+        return true;
+    ShowInformation(session.channel,
+                    FormatText(msg::kMemoryNotInFamily, FamilyName(family), TextsOf(memory).name));
+    return false;
+}
+
 int FirstLogoNumber(Memory memory) {
     return Describe(memory).firstNumber;
 }

@@ -15,6 +15,10 @@
 
 namespace stampa {
 
+// Whether the model's printers have `memory`; false after telling the operator
+// they have not ("此打印机系列（star-line）没有RAM存储").
+bool MemoryOffered(Session& session, Memory memory);
+
 // The first number shown for a memory's logos: 0 for RAM, else 1.
 int FirstLogoNumber(Memory memory);
 

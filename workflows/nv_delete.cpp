@@ -15,6 +15,7 @@
 #include "transfer/job_failure.h"
 #include "transfer/nv_rows.h"
 #include "transfer/spooler_document.h"
+#include "workflows/memory_lists.h"
 
 namespace stampa {
 namespace {
@@ -59,6 +60,8 @@ bool DeleteNvLogos(Session& session, bool all, std::vector<std::string> keys) {
         ShowPlain(session.channel, msg::kDownloadRunning);
         return false;
     }
+    if (!MemoryOffered(session, kNvMemory))
+        return false;
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::erase_if(keys, [](const std::string& key) { return !ValidNvKey(key); });

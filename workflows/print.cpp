@@ -12,6 +12,7 @@
 #include "transfer/paper_width.h"
 #include "transfer/print_job.h"
 #include "transfer/spooler_document.h"
+#include "workflows/memory_lists.h"
 
 namespace stampa {
 namespace {
@@ -20,6 +21,8 @@ namespace {
 std::optional<PrintRequest> AskForPrint(Session& session, const PrintChoice& choice,
                                         JobProgress& progress) {
     const MemoryDescriptor& d = Describe(choice.memory);
+    if (!MemoryOffered(session, choice.memory))
+        return std::nullopt;
     if (d.storedFile != nullptr && !(session.*d.downloaded) && session.logos.StoredFlashUnknown) {
         ShowInformation(session.channel, msg::kFlashContentUnknown);  // the stored list may lie
         return std::nullopt;
@@ -31,7 +34,8 @@ std::optional<PrintRequest> AskForPrint(Session& session, const PrintChoice& cho
         return std::nullopt;
     }
     progress.Running(true);
-    PrintRequest request{choice.memory, choice.scaling, choice.label, choice.align, {}};
+    PrintRequest request{choice.memory, session.logos.Family, choice.scaling,
+                         choice.label,  choice.align,         {}};
     for (int p = 0; p < n; ++p) {
         if (choice.range == kPrintAll)
             request.logos.push_back(logos[static_cast<std::size_t>(p)]);

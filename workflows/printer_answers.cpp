@@ -17,7 +17,7 @@ namespace stampa {
 
 bool CanAskPrinter(const Session& session) {
     return session.link.PortConfigured && session.DownloadIdle &&
-           PortCanRead(session.link.PortHandle);
+           CommandsOf(session.logos.Family).escPosQuestions && PortCanRead(session.link.PortHandle);
 }
 
 // What the status says: its causes, or "正常" when there are none.

@@ -75,6 +75,12 @@ ModelPaper PaperOfModel(const ProfileDatabase& database, const Configuration& co
         paper.widthMm = p->widthMm;
     }
     paper.cutter = entry == nullptr || entry->cutter;
+    if (entry != nullptr && !entry->family.empty()) {
+        if (const auto family = FamilyNamed(entry->family))
+            paper.family = *family;
+        else
+            paper.familyRefused = entry->family;
+    }
     if (given.empty() && entry != nullptr && entry->width > 1)
         paper.dots = entry->width;  // Stampa.ini's Width= names the paper actually loaded
     return paper;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/printer_profiles.h"
+#include "protocol/printer_family.h"
 #include "transfer/printer_identity.h"
 #include "workflows/config_file.h"
 
@@ -24,6 +25,10 @@ struct ModelPaper {
     std::optional<bool> graphics;  // NV graphics; nullopt: not known (allowed)
     std::optional<double> widthMm;
     bool cutter = true;  // Stampa.ini's Cutter=0: the printer cannot cut
+    // The printers' command language: Stampa.ini's Family=, else ESC/POS.
+    // `familyRefused`: a Family= that names no family (ESC/POS holds then).
+    PrinterFamily family = PrinterFamily::EscPos;
+    std::string familyRefused;
 };
 
 // The paper of `model`: `profileId` when given (stampa-cli --profile), else

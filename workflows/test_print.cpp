@@ -54,8 +54,8 @@ std::optional<TestPrintRequest> AskForTestPrint(Session& session,
         return std::nullopt;
     }
     TestPrintRequest request{
-        logos, std::move(*images), mode, label, session.logos.PrinterCuts && !session.logos.NoCut,
-        align};
+        logos, std::move(*images),  mode, label, session.logos.PrinterCuts && !session.logos.NoCut,
+        align, session.logos.Family};
     if (!WidthsAccepted(session, request))
         return std::nullopt;
     return request;

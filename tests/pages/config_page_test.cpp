@@ -132,6 +132,27 @@ TEST_F(ConfigPageTest, ModelsFromTheFileWithTheDefaultSelected) {
               (test::ShownMessage{MessageKind::Exclamation, "没有选择正确的通讯端口或驱动程序!"}));
 }
 
+// The family list beside the model shows each model's Family= and keeps a
+// choice in that model's section at once; the session's model takes it.
+TEST_F(ConfigPageTest, TheFamilyBesideTheModelIsTheModelsAndIsKept) {
+    std::ofstream(dir.File("Stampa.ini"))
+        << "[Common]\nNumber=2\n[Pos1]\nName=RP-820\n[Pos2]\nName=TSP650\nFamily=star-line\n";
+    page.Initialize();
+    QComboBox* models = Find<QComboBox>(&page, 1003);
+    QComboBox* family = Find<QComboBox>(&page, 1097);
+    EXPECT_EQ(Items(family), (QStringList{"escpos", "star-line"}));
+    EXPECT_EQ(family->currentText(), "escpos");
+    models->setCurrentIndex(1);
+    EXPECT_EQ(family->currentText(), "star-line");
+    models->setCurrentIndex(0);
+    family->setCurrentIndex(1);
+    emit family->activated(1);
+    std::ifstream file(dir.File("Stampa.ini"), std::ios::binary);
+    const std::string ini{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(ini.find("[Pos1]\nName=RP-820\nFamily=star-line\n"), std::string::npos) << ini;
+    EXPECT_EQ(session.logos.Family, PrinterFamily::StarLine);
+}
+
 TEST_F(ConfigPageTest, AnUnknownProfileInTheConfigurationFileIsNamed) {
     std::ofstream(dir.File("Stampa.ini"))
         << "[Common]\nNumber=3\n[Pos1]\nName=RP-820\nProfile=TM-T88V\n"

@@ -344,11 +344,10 @@ TEST_F(DownloadJobTest, TheJobSaysWhereItStoppedAndOnlyTheRecordsStepKeepsWhatWe
         link = test::ConnectFake(session.link, kUsbLink);
         if (c.failAt > 0)
             link->FailAtCall(c.failAt);
-        const DownloadRequest request{c.memory,
-                                      session.logos.SelectedLogos.Entries(),
-                                      std::nullopt,
-                                      false,
-                                      {std::chrono::milliseconds(0), std::chrono::milliseconds(0)}};
+        DownloadRequest request;
+        request.memory = c.memory;
+        request.logos = session.logos.SelectedLogos.Entries();
+        request.pauses = {std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
         JobProgress unseen;
         const DownloadResult result = RunDownload(session.link.PortHandle, request, unseen);
         EXPECT_EQ(result.error.fault, c.fault);

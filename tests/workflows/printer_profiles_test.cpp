@@ -57,12 +57,16 @@ TEST(PrinterProfiles, TheModelsPaper) {
                      {"Wide", 600, "TM-T88V"},
                      {"TM-T88V", 1, ""},
                      {"Odd", 1, "RP326"},
-                     {"Own", 1, ""}};
+                     {"Own", 1, ""},
+                     {"Star", 1, "", true, "", "", 6, "star-line"},
+                     {"Typo", 1, "", true, "", "", 7, "star"}};
     const struct {
         const char* model;
         const char* profile;  // stampa-cli --profile
         std::optional<int> dots;
         std::optional<bool> graphics;
+        PrinterFamily family = PrinterFamily::EscPos;  // Family=, where it names one
+        const char* refused = "";                      // a Family= that names none
     } cases[] = {
         {"Shop", "", 512, true},           // Profile= names a database profile
         {"Wide", "", 600, true},           // Width= overrides its dots
@@ -71,12 +75,16 @@ TEST(PrinterProfiles, TheModelsPaper) {
         {"Own", "", std::nullopt, std::nullopt},
         {"Unlisted", "", std::nullopt, std::nullopt},
         {"Wide", "RP326", std::nullopt, false},  // --profile, without Stampa.ini's Width=
+        {"Star", "", std::nullopt, std::nullopt, PrinterFamily::StarLine},
+        {"Typo", "", std::nullopt, std::nullopt, PrinterFamily::EscPos, "star"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.profile);
         const ModelPaper paper = PaperOfModel(db, config, c.model, c.profile);
         EXPECT_EQ(paper.dots, c.dots);
         EXPECT_EQ(paper.graphics, c.graphics);
+        EXPECT_EQ(paper.family, c.family);
+        EXPECT_EQ(paper.familyRefused, c.refused);
     }
 }
 
