@@ -188,6 +188,44 @@ TEST_F(WholePath, ConnectPickConvertDownloadPrintExitAndStartAgain) {
     again.ShutDown();
 }
 
+// A Star printer in Star Line Mode from the pages: the model's Family= makes
+// RAM and NV graphics grey, the download registers, the print prints by
+// Star's commands, and nothing of ESC/POS reaches the printer.
+TEST_F(WholePath, AStarPrinterInStarLineModeFromThePages) {
+    StartPrinter({"--family", "star-line"});
+    std::ofstream(dir.File("Stampa.ini"))
+        << "[Common]\nNumber=1\n[Pos1]\nName=TSP650\nFamily=star-line\n";
+    test::WriteFileBytes(dir.File("ring.bmp"), test::Bmp1(40, 24, [](int x, int y) {
+                             return (x - 12) * (x - 12) + (y - 12) * (y - 12) < 100;
+                         }));
+    test::ScriptedFileDialog files({dir.File("ring.bmp")});
+    CStampaApp app;
+    StartAndConnect(app);
+    CMainSheet& sheet = *app.Sheet();
+    sheet.SelectPage()->OnOpen();
+    sheet.Tabs()->setCurrentIndex(3);
+    CDownloadPage& download = *sheet.DownloadPage();
+    EXPECT_FALSE(Find<QRadioButton>(&download, 1044)->isEnabled()) << "no RAM logos";
+    EXPECT_FALSE(Find<QRadioButton>(&download, 1046)->isEnabled()) << "no NV graphics";
+    Find<QPushButton>(&download, 1026)->click();
+    ASSERT_TRUE(WaitForDownload(app.CurrentSession(), std::chrono::seconds(30)));
+    QApplication::processEvents();
+    ASSERT_TRUE(app.CurrentSession().FlashDownloaded) << sheet.StatusText().toStdString();
+    sheet.Tabs()->setCurrentIndex(4);
+    Find<QPushButton>(sheet.PrintPage(), 1033)->click();
+    EXPECT_EQ(sheet.StatusText(), "已打印 1 个位图");
+    std::string journal;
+    for (int i = 0; i < 500 && journal.find("ESC FS p 1 0") == std::string::npos; ++i) {
+        usleep(10000);
+        journal = test::VirtualPrinterProcess::Journal(dir.File("out"));
+    }
+    EXPECT_NE(journal.find("ESC FS q 1: 1 = 64x24"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("ESC ? LF NUL (reset)"), std::string::npos);
+    EXPECT_NE(journal.find("ESC FS p 1 0"), std::string::npos);
+    EXPECT_EQ(journal.find("ESC/POS command"), std::string::npos) << journal;
+    app.ShutDown();
+}
+
 TEST_F(WholePath, NvGraphicsDownloadPrintAndDeleteFromThePages) {
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
         test::WriteFileBytes(dir.File(name),
