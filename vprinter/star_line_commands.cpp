@@ -5,7 +5,7 @@
 // (ESC d), and raster mode for pictures (ESC * r A, rows `b n1 n2 d..`, EOT
 // mode ESC * r E n NUL, ESC * r B). ESC/POS's own commands mean nothing to it.
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -157,11 +157,13 @@ std::size_t Session::StarRasterSetting() {
     std::string digits;
     for (std::size_t i = 4; i < end; ++i)
         digits += static_cast<char>(At(i));
+    // Up to 255 digits may come: a number past int is refused, not thrown.
+    int mode = 0;
+    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), mode);
     const bool number =
-        !digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                       [](unsigned char c) { return std::isdigit(c) != 0; });
+        !digits.empty() && error == std::errc() && last == digits.data() + digits.size();
     if (number)
-        rasterEot_ = std::stoi(digits);
+        rasterEot_ = mode;
     Log("ESC * r E " + digits + " NUL" + (number ? "" : " (not a number, ignored)"));
     return end + 1;
 }

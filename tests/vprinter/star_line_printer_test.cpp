@@ -87,6 +87,11 @@ TEST(StarLinePrinter, RasterModePrintsRowsAndEscPosCommandsMeanNothing) {
                 {0x62, 1, 0, 0xC0},                   // a shorter row, padded
                 {0x1B, 0x2A, 0x72, 0x42}}));          // 3-92 ESC * r B
     EXPECT_TRUE(h.receipts.empty()) << "EOT mode 1 does not cut";
+    // n may have up to 255 digits: one past any int is ignored, not a crash.
+    h.Send(Cat({{0x1B, 0x2A, 0x72, 0x41, 0x1B, 0x2A, 0x72, 0x45},
+                Bytes(20, '9'),
+                {0x00, 0x1B, 0x2A, 0x72, 0x42}}));
+    EXPECT_TRUE(h.Logged("(not a number, ignored)"));
     h.Send({0x1D, 0x56, 66, 0});  // ESC/POS GS V: not a Star Line Mode command
     EXPECT_TRUE(h.Logged("0x1D (an ESC/POS command"));
     h.Send({0x1B, 0x64, 2});
