@@ -74,9 +74,11 @@ int Outcome(const CliOperator& op) {
     return (op.SawRefusal() || op.AnsweredCancel()) ? kRefused : kDone;
 }
 
-void UseWidthRules(LogoStore& logos, const std::string& profile, bool strict) {
+void UsePrinterRules(LogoStore& logos, const std::string& profile, bool strict,
+                     std::optional<PrinterFamily> family) {
     logos.PaperProfile = profile;
     logos.StrictWidth = strict;
+    logos.CommandFamily = family;
 }
 
 void UseConversionOptions(LogoStore& logos, const ConversionOptions& options) {
@@ -85,10 +87,11 @@ void UseConversionOptions(LogoStore& logos, const ConversionOptions& options) {
 }
 
 bool StartWithFiles(Session& session, const std::vector<std::string>& files,
-                    const std::string& profile, bool strictWidth) {
+                    const std::string& profile, bool strictWidth,
+                    std::optional<PrinterFamily> family) {
     if (!StartUp(session))
         return false;
-    UseWidthRules(session.logos, profile, strictWidth);
+    UsePrinterRules(session.logos, profile, strictWidth, family);
     if (!PickFiles(session, files)) {
         ShutDown(session);
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,19 @@ bool Downloaded(const Session& session, stampa::Memory memory);
 // The exit status of what the operator was told.
 int Outcome(const CliOperator& op);
 
-// The width rules a command gives its session: a profile of its own, strictness.
-void UseWidthRules(LogoStore& logos, const std::string& profile, bool strict);
+// The printer rules a command gives its session: a profile of its own, the
+// width's strictness, and --family.
+void UsePrinterRules(LogoStore& logos, const std::string& profile, bool strict,
+                     std::optional<PrinterFamily> family);
 
 // --method and --tone: they win over Stampa.ini's for every conversion of the session.
 void UseConversionOptions(LogoStore& logos, const ConversionOptions& options);
 
-// A job's start on picture files: start-up, the paper width's rules, and the
+// A job's start on picture files: start-up, the printer rules, and the
 // files picked. False, with the session shut down again, when one fails.
 bool StartWithFiles(Session& session, const std::vector<std::string>& files,
-                    const std::string& profile, bool strictWidth);
+                    const std::string& profile, bool strictWidth,
+                    std::optional<PrinterFamily> family);
 
 // NV graphics where the model's profile says the printer has none: refused,
 // unless forced. True when the download may go on.

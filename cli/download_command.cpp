@@ -110,10 +110,9 @@ LinkJobResult DownloadOnOneLink(const Session& picked, const std::string& model,
 int RunFleetDownload(const DownloadOptions& o) {
     CliOperator op(o.yes);
     Session session;
-    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UsePrinterRules(session.logos, o.profile, o.strictWidth, o.family);
     UseConversionOptions(session.logos, o.conversion);
     session.logos.PrinterModel = ModelOrDefault(o.model);
     UseModelPaper(session);
@@ -163,8 +162,7 @@ int RunDownload(const DownloadOptions& o) {
         return RunFleetDownload(o);
     CliOperator op(o.yes);
     Session session;
-    session.logos.CommandFamily = o.family;
-    if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
+    if (!StartWithFiles(session, o.files, o.profile, o.strictWidth, o.family))
         return kRefused;
     UseConversionOptions(session.logos, o.conversion);
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)

@@ -131,12 +131,11 @@ int PlanOnLink(const DownloadOptions& o, const Session& picked, const LinkSettin
 int RunDownloadPlan(const DownloadOptions& o) {
     CliOperator op(o.yes);
     Session session;
-    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
     const ScratchFolder scratch;
     session.logos.PictureCache = scratch.Path();
-    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UsePrinterRules(session.logos, o.profile, o.strictWidth, o.family);
     UseConversionOptions(session.logos, o.conversion);
     if (!PickFiles(session, o.files)) {
         ShutDown(session);

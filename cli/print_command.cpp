@@ -50,10 +50,9 @@ PrintChoice ChoiceOf(const Session& session, const PrintOptions& o) {
 int RunFleetPrint(const PrintOptions& o) {
     CliOperator op(true);
     Session session;
-    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UsePrinterRules(session.logos, o.profile, o.strictWidth, o.family);
     const std::string model = ModelOrDefault(o.model);
     const bool all = ReportOutcomes(
         RunOnEveryLink(o.linkNames, o.links,
@@ -105,8 +104,7 @@ std::optional<std::vector<TestPrintLogo>> DirectLogos(const Session& session) {
 int RunDirectPrint(const PrintOptions& o) {
     CliOperator op(true);
     Session session;
-    session.logos.CommandFamily = o.family;
-    if (!StartWithFiles(session, o.files, o.profile, o.strictWidth))
+    if (!StartWithFiles(session, o.files, o.profile, o.strictWidth, o.family))
         return kRefused;
     session.logos.NoCut = o.noCut;
     // Converted with the options given, else the model's settings.
@@ -158,10 +156,9 @@ int RunPrint(const PrintOptions& o) {
         return RunFleetPrint(o);
     CliOperator op(true);
     Session session;
-    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UsePrinterRules(session.logos, o.profile, o.strictWidth, o.family);
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
         return status;
     if (LogosAskedForListed(session, o)) {
@@ -176,10 +173,9 @@ int RunPrint(const PrintOptions& o) {
 int RunCalibrationPrint(const PrintOptions& o) {
     CliOperator op(true);
     Session session;
-    session.logos.CommandFamily = o.family;
     if (!StartUp(session))
         return kRefused;
-    UseWidthRules(session.logos, o.profile, o.strictWidth);
+    UsePrinterRules(session.logos, o.profile, o.strictWidth, o.family);
     UseConversionOptions(session.logos, o.conversion);
     session.logos.NoCut = o.noCut;
     if (const int status = ConnectOrShutDown(session, o.model, o.links.front()); status != kDone)
